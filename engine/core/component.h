@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+struct Collision2D;
+class Collider2D;
+struct Collision;
+class Collider;
+
+/// Something attached to a game object. The engine calls the moment hooks below
+/// in the order DESIGN.md gives; every hook is optional.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  /// False for a Behaviour that is switched off; components without the switch are always enabled.
+  virtual bool isEnabled() const { return true; }
+  /// Enabled, awake, and on an object active in the hierarchy: the state in which hooks run.
+  bool isActiveAndEnabled() const;
+
+  // Moments, in frame order.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Contacts, delivered after the physics step in which they began.
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+
+  // The pointer over this object's colliders.
+  virtual void OnMouseDown() {}
+  virtual void OnMouseDrag() {}
+  virtual void OnMouseUp() {}
+  virtual void OnMouseEnter() {}
+  virtual void OnMouseExit() {}
+
+  /// Runs the routine's first step now, within the caller; later steps run in the
+  /// frames after their waits. The routine belongs to this component.
+  RoutineId StartCoroutine(Routine routine);
+  /// Ends one routine of this component; nothing when it has already ended.
+  void StopCoroutine(RoutineId id);
+  /// Ends every routine of this component.
+  void StopAllCoroutines();
+
+  /// Calls `call` after `seconds` of game time (in step 5 of the first frame in
+  /// which they have passed). Survives deactivation; ends with this component.
+  void InvokeCall(std::function<void()> call, float seconds);
+  /// The same for an operation of the component: `Invoke(&Bird::Reset, 5.5f)`.
+  template <class T>
+  void Invoke(void (T::*method)(), float seconds) {
+    InvokeCall([self = static_cast<T*>(this), method] { (self->*method)(); }, seconds);
+  }
+  /// Cancels every pending delayed call of this component.
+  void CancelInvoke();
+  /// True while a delayed call of this component is pending.
+  bool IsInvoking() const;
+
+  // Shortcuts to the owning object.
+  template <class T>
+  T* GetComponent() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  /// Lifecycle flags the engine keeps.
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Runtime;
+  friend class Behaviour;
+
+  GameObject* gameObject_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyed_ = false;      // a destroy request has taken effect or is under way
+};
+
+/// A component that can be switched off. Off, it gets no Start, Update,
+/// FixedUpdate or LateUpdate; its routines go on.
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  /// Switches the component; OnEnable / OnDisable follow at once where the object is active.
+  void SetEnabled(bool value);
+  bool isEnabled() const override { return enabled_; }
+
+  bool enabled_ = true;  // reflected as "enabled"; write through SetEnabled at run time
+};
+
+}  // namespace engine

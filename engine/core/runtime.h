@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/system.h"
+#include "engine/core/time.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+/// Where scene files come from: fills a staging scene with the objects of the
+/// scene named `name`. On failure it logs one error line and returns false.
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  virtual bool Load(const std::string& name, Scene& staging) = 0;
+};
+
+/// A background scene load; done once the new scene is active.
+struct AsyncOperation {
+  float progress = 0;
+  bool isDone = false;
+  /// While false the load stops at progress 0.9 and does not activate.
+  bool allowSceneActivation = true;
+};
+
+/// The game world of one process: the loaded scenes, the clock, the scheduler
+/// and the installed systems. Frame() runs one frame in DESIGN.md's order.
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  /// The runtime made last and still alive; the static facades (Time,
+  /// SceneManager, FindObjectOfType, Destroy) use it.
+  static Runtime* Current();
+
+  /// Installs a system; systems run in installation order at each step.
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Scenes.
+  Scene& activeScene() { return *active_; }
+  /// The scene of objects that survive scene loads.
+  Scene& survivors() { return *survivors_; }
+  /// The active scene, then the survivors: the order of look-ups and updates.
+  std::vector<Scene*> loadedScenes() const { return {active_.get(), survivors_.get()}; }
+  void SetSceneSource(SceneSource* source) { source_ = source; }
+  void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  /// Build index of a scene name, -1 when it is not in the build list.
+  int BuildIndexOf(const std::string& name) const;
+
+  /// Loads a scene now, replacing the active one (start-up and tests). False,
+  /// with one error line, when it cannot be loaded; the current scene stays.
+  bool LoadSceneNow(const std::string& nameOrIndex);
+  /// Asks for a load at the end of this frame; the latest request wins.
+  void RequestLoad(const std::string& name);
+  void RequestLoad(int buildIndex);
+  std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
+  std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
+  /// Replaces the active scene by an empty live one (tests that build in code).
+  Scene& ResetActiveScene(const std::string& name = "Untitled", int buildIndex = -1);
+
+  /// Marks `object` to survive scene loads (its hierarchy's root moves).
+  void DontDestroyOnLoad(GameObject& object);
+  /// Destroys at the end of the frame (step 9), or at the end of the first frame
+  /// in which `seconds` have passed.
+  void Destroy(Object& object, float seconds = 0);
+
+  /// Runs one frame of `dt` seconds.
+  void Frame(float dt);
+
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Used by GameObject and Behaviour to run the moments of one component.
+  static void Wake(Component& component);
+  static void Sleep(Component& component);
+  void OnDeactivated(GameObject& object);
+
+ private:
+  struct LoadRequest {
+    std::string name;
+    std::shared_ptr<AsyncOperation> async;
+  };
+
+  std::string ResolveName(const std::string& nameOrIndex) const;
+  std::string NameOfIndex(int buildIndex) const;
+  void RunStarts();
+  template <class F>
+  void ForEachRunning(const char* moment, F&& call);
+  void ProcessDestroys();
+  void ProcessLoads();
+  /// Stages the named scene; nullptr (with one error line) when it cannot load.
+  std::unique_ptr<Scene> Stage(const std::string& name);
+  void Activate(std::unique_ptr<Scene> staged);
+  void DestroyNow(GameObject& object);
+  void DestroyNow(Component& component);
+  void UnloadActive();
+
+  TimeState time_;
+  double fixedAccumulator_ = 0;
+  Scheduler scheduler_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> survivors_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::string> buildList_;
+  SceneSource* source_ = nullptr;
+
+  struct PendingDestroy {
+    std::shared_ptr<ObjectCell> cell;
+    double due;
+  };
+  std::vector<PendingDestroy> delayedDestroys_;
+  std::vector<std::shared_ptr<ObjectCell>> destroys_;
+  std::optional<LoadRequest> load_;
+  std::vector<LoadRequest> asyncLoads_;  // staged one frame, activated a later one
+  std::unique_ptr<Scene> asyncStaged_;
+  bool quitRequested_ = false;
+  Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(Runtime* runtime, std::string name, int buildIndex)
+    : runtime_(runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+  // Objects go first: their components may still reach the scene's module data.
+  objects_.clear();
+  data_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(objectName)));
+  GameObject& go = *object;
+  if (parent) {
+    // Keep parents before children in scene order: insert after the parent's last descendant.
+    auto last = std::find_if(objects_.begin(), objects_.end(),
+                             [&](const auto& o) { return o.get() == &parent->gameObject(); });
+    auto it = last == objects_.end() ? objects_.end() : std::next(last);
+    while (it != objects_.end() && (*it)->transform().IsChildOf(*parent)) ++it;
+    objects_.insert(it, std::move(object));
+    go.transform().SetParent(parent, false);
+  } else {
+    objects_.push_back(std::move(object));
+    go.RefreshActivation();
+  }
+  return go;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> roots;
+  for (const auto& o : objects_)
+    if (!o->transform().parent() && !o->destroyed_) roots.push_back(o.get());
+  return roots;
+}
+
+void Scene::Register(Component& component) { components_.push_back(&component); }
+
+void Scene::Unregister(Component& component) {
+  auto it = std::find(components_.begin(), components_.end(), &component);
+  if (it != components_.end()) {
+    *it = nullptr;
+    ++holes_;
+  }
+}
+
+void Scene::Adopt(GameObject& root, bool activate) {
+  Scene& from = *root.scene_;
+  if (&from == this) return;
+  std::vector<GameObject*> moving;
+  for (const auto& o : from.objects_)
+    if (o->transform().IsChildOf(root.transform())) moving.push_back(o.get());
+  for (GameObject* go : moving) {
+    auto it = std::find_if(from.objects_.begin(), from.objects_.end(), [&](const auto& o) { return o.get() == go; });
+    objects_.push_back(std::move(*it));
+    from.objects_.erase(it);
+    go->scene_ = this;
+    for (const auto& c : go->components_) {
+      if (c->destroyed_) continue;
+      from.Unregister(*c);
+      Register(*c);
+    }
+  }
+  if (activate) root.RefreshActivation();
+}
+
+void Scene::ActivateAll() {
+  // Copy: Awake may create objects, which then run their own moments.
+  std::vector<GameObject*> order;
+  for (const auto& o : objects_) order.push_back(o.get());
+  for (GameObject* go : order)
+    if (!go->destroyed_) go->RefreshActivation();
+}
+
+void Scene::Sweep() {
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
+                 objects_.end());
+  if (holes_ > 0) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    holes_ = 0;
+  }
+}
+
+}  // namespace engine

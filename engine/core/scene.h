@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/core/game_object.h"
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+class Scene;
+
+/// State a module keeps per scene (a physics world, say). Made on first use by
+/// Scene::Data<T>() and destroyed with the scene, after its objects.
+class SceneData {
+ public:
+  virtual ~SceneData() = default;
+};
+
+/// A set of game objects in scene order. A live scene belongs to the runtime and
+/// its objects get their moments; a staging scene (a file being loaded, the
+/// template store) only holds objects.
+class Scene {
+ public:
+  /// A live scene of `runtime`, or a staging scene when `runtime` is nullptr.
+  Scene(Runtime* runtime, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  /// Position in the build list, -1 for scenes outside it.
+  int buildIndex() const { return buildIndex_; }
+  bool isLive() const { return runtime_ != nullptr; }
+  Runtime* runtime() const { return runtime_; }
+
+  /// Makes an object at the end of the scene order, active, under `parent` if given.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// Every object in scene order (parents before their children).
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  std::vector<GameObject*> GetRootGameObjects() const;
+  /// Components in the order they were added; entries of destroyed ones are nullptr.
+  const std::vector<Component*>& components() const { return components_; }
+
+  /// Moves `root` and its whole hierarchy into this scene (it must have no
+  /// parent). With `activate`, a running scene runs the moments that follow at once.
+  void Adopt(GameObject& root, bool activate = true);
+  /// Brings every object's hierarchy flag up to date, running Awake and OnEnable
+  /// object by object in scene order (used once a loaded file has moved in).
+  void ActivateAll();
+
+  template <class T>
+  T& Data() {
+    auto& slot = data_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<T>(*this);
+    return static_cast<T&>(*slot);
+  }
+  template <class T>
+  T* FindData() const {
+    auto it = data_.find(std::type_index(typeid(T)));
+    return it == data_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+
+  void Register(Component& component);
+  void Unregister(Component& component);
+  /// Frees objects whose destruction has taken effect and compacts the lists.
+  void Sweep();
+
+  Runtime* runtime_;
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  size_t holes_ = 0;
+  std::unordered_map<std::type_index, std::unique_ptr<SceneData>> data_;
+};
+
+}  // namespace engine

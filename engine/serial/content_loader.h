@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/runtime.h"
+#include "engine/serial/read_context.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Reads scene files (content/scenes/NAME.json), template files
+/// (content/templates/NAME.json) and the build list. A file with a fault is
+/// refused whole with one error line naming the file, object id and field.
+class ContentLoader final : public SceneSource {
+ public:
+  explicit ContentLoader(std::filesystem::path contentDir);
+  ~ContentLoader() override;
+
+  bool Load(const std::string& name, Scene& staging) override;
+  /// Loads the objects of a scene file at any path into `staging`.
+  bool LoadFile(const std::filesystem::path& file, Scene& staging);
+  /// Parses scene text (tests and tools); `shownName` names it in errors.
+  bool LoadText(const std::string& text, const std::string& shownName, Scene& staging);
+
+  /// The root object of a template, loaded on first use and kept for the
+  /// process; nullptr (with one error line) when it is missing or faulty.
+  GameObject* Template(const std::string& name);
+
+  /// The scene names of scenes/build.json in build order; empty (with one
+  /// error line when the file exists but is faulty) otherwise.
+  std::vector<std::string> BuildList() const;
+
+  const std::filesystem::path& contentDir() const { return contentDir_; }
+
+ private:
+  struct TemplateSlot {
+    GameObject* root = nullptr;
+    std::string error;
+  };
+  /// Builds every object of `doc` into `into`; throws ContentError.
+  void Build(const nlohmann::json& doc, ReadContext& ctx, Scene& into);
+  GameObject& BuildObject(const nlohmann::json& entry, Scene& scene, Transform* parent, ReadContext& ctx,
+                          std::map<std::string, GameObject*>& ids);
+  bool Parse(const std::string& text, const std::string& shownName, Scene& into);
+  GameObject& TemplateOrThrow(const std::string& name);
+
+  std::filesystem::path contentDir_;
+  Scene templates_;
+  std::map<std::string, TemplateSlot> templateSlots_;
+  std::set<std::string> loadingTemplates_;
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#pragma once
+
+// How each field type is read from content files, written to reports and copied
+// by Instantiate. Modules add codecs for their own types by specialising
+// FieldCodec (and FieldCopy where a copy must remap references).
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/serial/read_context.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+/// Original object -> its copy, for references inside a copied hierarchy.
+using RemapTable = std::unordered_map<const Object*, Object*>;
+
+template <class T, class = void>
+struct FieldCodec;
+
+/// Names of an enum's values as files spell them: specialise with
+/// `static constexpr std::pair<E, const char*> names[] = {...};`.
+template <class E>
+struct EnumNames;
+
+template <class T>
+concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::names; };
+
+namespace detail {
+[[noreturn]] void Expected(const char* what, const Json& got);
+const char* JsonTypeName(const Json& value);
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+  static void Read(const Json& j, bool& v, ReadContext&) {
+    if (!j.is_boolean()) detail::Expected("true or false", j);
+    v = j.get<bool>();
+  }
+  static Json Write(bool v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static void Read(const Json& j, T& v, ReadContext&) {
+    if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<double>(j.get<long long>())))
+      detail::Expected("an integer", j);
+    v = static_cast<T>(j.get<long long>());
+  }
+  static Json Write(T v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static void Read(const Json& j, T& v, ReadContext&) {
+    if (!j.is_number()) detail::Expected("a number", j);
+    v = j.get<T>();
+  }
+  static Json Write(T v) { return v; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const Json& j, std::string& v, ReadContext&) {
+    if (!j.is_string()) detail::Expected("a string", j);
+    v = j.get<std::string>();
+  }
+  static Json Write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldCodec<Vector2> {
+  static void Read(const Json& j, Vector2& v, ReadContext&);
+  static Json Write(const Vector2& v) { return Json::array({v.x, v.y}); }
+};
+
+template <>
+struct FieldCodec<Vector3> {
+  static void Read(const Json& j, Vector3& v, ReadContext&);
+  static Json Write(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct FieldCodec<Color> {
+  static void Read(const Json& j, Color& v, ReadContext&);
+  static Json Write(const Color& v);
+};
+
+template <NamedEnum E>
+struct FieldCodec<E> {
+  static void Read(const Json& j, E& v, ReadContext&) {
+    if (j.is_string()) {
+      for (const auto& [value, name] : EnumNames<E>::names)
+        if (j.get<std::string>() == name) {
+          v = value;
+          return;
+        }
+    }
+    std::string choices;
+    for (const auto& [value, name] : EnumNames<E>::names) choices += std::string(choices.empty() ? "" : ", ") + name;
+    throw ContentError("expected one of " + choices + ", got " + j.dump());
+  }
+  static Json Write(E v) {
+    for (const auto& [value, name] : EnumNames<E>::names)
+      if (value == v) return name;
+    return static_cast<int>(v);
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(const Json& j, std::vector<T>& v, ReadContext& ctx) {
+    if (!j.is_array()) detail::Expected("a list", j);
+    v.assign(j.size(), T{});
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], ctx);
+  }
+  static Json Write(const std::vector<T>& v) {
+    Json out = Json::array();
+    for (const T& item : v) out.push_back(FieldCodec<T>::Write(item));
+    return out;
+  }
+};
+
+namespace detail {
+/// Resolves `{ "ref": id [, "component": Type] }` or `{ "template": Name }` to an
+/// object of the file or a template; throws ContentError.
+GameObject& ResolveObject(const Json& j, ReadContext& ctx);
+/// The component named by `component` (or the first that `accepts`) on `go`.
+Component* ResolveComponent(const Json& j, GameObject& go, bool (*accepts)(Component*), ReadContext& ctx);
+Json WriteRef(const Object* target);
+}  // namespace detail
+
+/// References: resolved once every object of the file exists.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Read(const Json& j, Ref<T>& v, ReadContext& ctx) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    if (!j.is_object() || (!j.contains("ref") && !j.contains("template")))
+      detail::Expected("a reference {\"ref\": id} or {\"template\": name}", j);
+    Ref<T>* target = &v;
+    ctx.Defer([target, j](ReadContext& c) {
+      GameObject& go = detail::ResolveObject(j, c);
+      if constexpr (std::is_same_v<T, GameObject>) {
+        *target = &go;
+      } else if constexpr (std::is_same_v<T, Transform>) {
+        *target = &go.transform();
+      } else {
+        Component* found = detail::ResolveComponent(
+            j, go, [](Component* c2) { return dynamic_cast<T*>(c2) != nullptr; }, c);
+        *target = dynamic_cast<T*>(found);
+      }
+    });
+  }
+  static Json Write(const Ref<T>& v) { return detail::WriteRef(v.get()); }
+};
+
+/// Copies a field from an original to its clone. References into the copied
+/// hierarchy point at the copies afterwards.
+template <class T>
+struct FieldCopy {
+  static void Copy(const T& from, T& to, const RemapTable&) { to = from; }
+};
+
+template <class T>
+struct FieldCopy<Ref<T>> {
+  static void Copy(const Ref<T>& from, Ref<T>& to, const RemapTable& remap) {
+    auto it = remap.find(from.get());
+    to = it == remap.end() ? from.get() : static_cast<T*>(it->second);
+  }
+};
+
+template <class T>
+struct FieldCopy<std::vector<T>> {
+  static void Copy(const std::vector<T>& from, std::vector<T>& to, const RemapTable& remap) {
+    to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) FieldCopy<T>::Copy(from[i], to[i], remap);
+  }
+};
+
+}  // namespace engine

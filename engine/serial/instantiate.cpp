@@ -1,0 +1,91 @@
+#include "engine/serial/instantiate.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/runtime.h"
+#include "engine/serial/type_registry.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t cloneCounter = 0;
+
+void CopyShape(const GameObject& from, GameObject& to, Scene& staging, Transform* parent, RemapTable& remap,
+               std::vector<std::pair<const Component*, Component*>>& pairs) {
+  to.tag = from.tag;
+  to.id = from.id.empty() ? std::string() : from.id + "#" + std::to_string(++cloneCounter);
+  to.SetActive(from.activeSelf());
+  Transform& t = to.transform();
+  t.SetLocalPosition(from.transform().localPosition());
+  t.SetLocalRotation(from.transform().localRotation());
+  t.SetLocalScale(from.transform().localScale());
+  remap[&from] = &to;
+  remap[&from.transform()] = &t;
+  for (const auto& c : from.components()) {
+    if (dynamic_cast<const Transform*>(c.get())) continue;
+    const TypeInfo* type = TypeRegistry::Instance().Of(*c);
+    if (!type || !type->create) {
+      Debug::LogError("Instantiate: a component of \"" + from.name + "\" has no registered type and is left out");
+      continue;
+    }
+    Component& copy = to.AddComponent(type->create());
+    remap[c.get()] = &copy;
+    pairs.emplace_back(c.get(), &copy);
+  }
+  for (Transform* child : from.transform().children()) {
+    const GameObject& childFrom = child->gameObject();
+    GameObject& childTo = staging.CreateObject(childFrom.name, &t);
+    CopyShape(childFrom, childTo, staging, &t, remap, pairs);
+  }
+  (void)parent;
+}
+
+}  // namespace
+
+GameObject& CloneInto(const GameObject& original, Scene& scene, Transform* parent, const Vector3* position,
+                      const Quaternion* rotation) {
+  // Build in a staging scene so no moment runs before every field is copied.
+  Scene staging(nullptr, "Staging", -1);
+  GameObject& root = staging.CreateObject(original.name);
+  RemapTable remap;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  CopyShape(original, root, staging, nullptr, remap, pairs);
+  for (const auto& [from, to] : pairs) {
+    const TypeInfo* type = TypeRegistry::Instance().Of(*from);
+    type->ForEachField([&](const FieldInfo& f) {
+      if (f.kind == FieldKind::Authored) f.copy(*from, *to, remap);
+    });
+  }
+  if (position) root.transform().SetPosition(*position);
+  if (rotation) root.transform().SetRotation(*rotation);
+  scene.Adopt(root, parent == nullptr);
+  if (parent) root.transform().SetParent(parent, position != nullptr);
+  return root;
+}
+
+namespace {
+GameObject* InstantiateImpl(const GameObject* original, const Vector3* position, const Quaternion* rotation,
+                            Transform* parent) {
+  Runtime* runtime = Runtime::Current();
+  if (!original || !runtime) {
+    Debug::LogError("Instantiate: nothing to copy");
+    return nullptr;
+  }
+  Scene& scene = parent ? parent->gameObject().scene() : runtime->activeScene();
+  GameObject& copy = CloneInto(*original, scene, parent, position, rotation);
+  copy.name = original->name + "(Clone)";
+  return &copy;
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original) { return InstantiateImpl(original, nullptr, nullptr, nullptr); }
+
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+  return InstantiateImpl(original, &position, &rotation, parent);
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+  return InstantiateImpl(original, nullptr, nullptr, parent);
+}
+
+}  // namespace engine
