@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// The program's command line (DESIGN.md, "The program").
+struct AppOptions {
+  std::string scene;  // name or build index; "" for build index 0
+  bool headless = false;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  std::string quitOnScene;
+  std::string inputScript;
+  std::string screenshot;
+  double screenshotAt = 0;
+  std::string report;
+  std::optional<unsigned> seed;
+  std::string audioOut;
+  std::string dataDir;
+  std::string content;
+  std::string backend;
+  std::string logFile;
+  std::string logLevel = "info";
+};
+
+/// Parses argv into `options`. Returns an exit code when the program should end
+/// now (help shown: 0; bad options: non-zero, with the reason printed).
+std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/app/application.h"
+
+#include "engine/core/asset_paths.h"
+#include "engine/core/debug.h"
+#include "engine/core/random.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/sqlite_preference_store.h"
+#include "engine/serial/inspect.h"
+#include "engine/serial/type_registry.h"
+#include "engine/tween/tween.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#ifndef VANTOR_CONTENT_DIR
+#define VANTOR_CONTENT_DIR "content"
+#endif
+#ifndef VANTOR_BUILT_CONTENT_DIR
+#define VANTOR_BUILT_CONTENT_DIR ""
+#endif
+
+namespace engine {
+namespace {
+
+/// Commits the preference store at the end of every frame that changed it.
+class PreferenceCommit final : public System {
+ public:
+  explicit PreferenceCommit(PreferenceStore& store) : store_(store) {}
+  void EndFrame(Runtime&) override { store_.CommitIfChanged(); }
+
+ private:
+  PreferenceStore& store_;
+};
+
+std::filesystem::path ContentRoot(const AppOptions& options) {
+  if (!options.content.empty()) return options.content;
+  if (const char* env = std::getenv("VANTOR_CONTENT"); env && *env) return env;
+  return VANTOR_CONTENT_DIR;
+}
+
+nlohmann::json PreferenceValueJson(const PreferenceValue& v) {
+  return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+}
+
+}  // namespace
+
+Application::Application(AppOptions options, GameHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks)) {
+  worldToScreen = [](Vector2 world) {
+    // The default view: 1920 x 1080 pixels showing 2 x 5 world units vertically.
+    const float pixelsPerUnit = 1080.0f / 10.0f;
+    return Vector2(960.0f + world.x * pixelsPerUnit, 540.0f + world.y * pixelsPerUnit);
+  };
+}
+
+Application::~Application() {
+  if (prefs_) prefs_->Save();
+  PlayerPrefs::Use(nullptr);
+  runtime_.reset();
+}
+
+void Application::InstallSystems() {
+  input_ = &runtime_->AddSystem(std::make_unique<InputSystem>());
+  runtime_->AddSystem(std::make_unique<Tween>());
+  if (prefs_) runtime_->AddSystem(std::make_unique<PreferenceCommit>(*prefs_));
+}
+
+bool Application::Start() {
+  LogLevel level = LogLevel::Info;
+  Debug::ParseLevel(options_.logLevel, level);
+  Debug::Configure(options_.logFile, level);
+  Debug::ResetCounts();
+
+  RegisterSerialTypes();
+  if (hooks_.registerTypes) hooks_.registerTypes();
+
+  if (options_.seed) Random::InitState(*options_.seed);
+  else Random::InitState(std::random_device{}());
+
+  const std::filesystem::path contentDir = ContentRoot(options_);
+  AssetPaths::Set(contentDir, options_.content.empty() ? std::filesystem::path(VANTOR_BUILT_CONTENT_DIR)
+                                                       : std::filesystem::path());
+  content_ = std::make_unique<ContentLoader>(contentDir);
+
+  if (auto dataDir = Paths::DataDirectory(options_.dataDir)) {
+    prefs_ = std::make_unique<SqlitePreferenceStore>(*dataDir / "prefs.db");
+    PlayerPrefs::Use(prefs_.get());
+  }
+
+  runtime_ = std::make_unique<Runtime>();
+  runtime_->SetSceneSource(content_.get());
+  runtime_->SetBuildList(content_->BuildList());
+  InstallSystems();
+
+  if (!options_.inputScript.empty()) {
+    std::string error;
+    if (!script_.LoadFile(options_.inputScript, error)) {
+      Debug::LogError("Input script " + error);
+      return false;
+    }
+    hasScript_ = true;
+  }
+
+  if (!options_.scene.empty()) return runtime_->LoadSceneNow(options_.scene);
+  if (!runtime_->buildList().empty()) runtime_->LoadSceneNow("0");
+  return true;
+}
+
+void Application::Frame(float dt) {
+  // Scripted events due by this frame's time are applied at its start.
+  if (hasScript_) script_.Apply(runtime_->time().time + dt, input_->state(), worldToScreen);
+  runtime_->Frame(dt);
+}
+
+bool Application::SceneMatches(const std::string& nameOrIndex) const {
+  Scene& scene = runtime_->activeScene();
+  if (!nameOrIndex.empty() && std::all_of(nameOrIndex.begin(), nameOrIndex.end(), ::isdigit))
+    return scene.buildIndex() == std::stoi(nameOrIndex);
+  return scene.name() == nameOrIndex;
+}
+
+bool Application::ShouldStop() const {
+  const TimeState& t = runtime_->time();
+  if (runtime_->quitRequested()) return true;
+  if (options_.frames && static_cast<long>(t.frameCount) >= *options_.frames) return true;
+  if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
+  if (!options_.quitOnScene.empty() && SceneMatches(options_.quitOnScene)) return true;
+  return false;
+}
+
+int Application::Run() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!ShouldStop()) {
+    if (options_.headless) {
+      Frame();
+      continue;
+    }
+    const auto now = Clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    Frame(dt);
+    std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
+  }
+  if (prefs_) prefs_->Save();
+  if (!options_.report.empty()) {
+    std::ofstream out(options_.report);
+    out << Report().dump(2) << "\n";
+    if (!out) {
+      Debug::LogError("The report could not be written to " + options_.report);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+nlohmann::json Application::Report() const {
+  nlohmann::json report;
+  Scene& scene = runtime_->activeScene();
+  report["scene"] = {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}};
+  report["frames"] = runtime_->time().frameCount;
+  report["time"] = runtime_->time().time;
+  report["scoreValue"] = 0;
+  nlohmann::json prefs = nlohmann::json::object();
+  if (prefs_)
+    for (const std::string& key : prefs_->Keys())
+      if (auto v = prefs_->Find(key)) prefs[key] = PreferenceValueJson(*v);
+  report["prefs"] = prefs;
+  report["log"] = {{"info", Debug::Count(LogLevel::Info)},
+                   {"warning", Debug::Count(LogLevel::Warning)},
+                   {"error", Debug::Count(LogLevel::Error)}};
+  nlohmann::json objects = nlohmann::json::array();
+  for (Scene* s : runtime_->loadedScenes())
+    for (const auto& go : s->objects()) objects.push_back(InspectObject(*go));
+  report["objects"] = objects;
+  if (hooks_.extendReport) hooks_.extendReport(report);
+  return report;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/app/app_options.h"
+#include "engine/app/input_script.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/serial/content_loader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class PreferenceStore;
+
+/// What the game adds to the engine: its component types and its part of the report.
+struct GameHooks {
+  std::function<void()> registerTypes;
+  std::function<void(nlohmann::json& report)> extendReport;
+};
+
+/// The whole program: the runtime with every module installed, content, the
+/// preference store, scripted input and the run report. The `vantor` program
+/// and the test harness both run the game through it.
+class Application {
+ public:
+  explicit Application(AppOptions options, GameHooks hooks = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  /// Sets everything up and loads the first scene. False, with one error line,
+  /// when a scene named on the command line cannot be loaded.
+  bool Start();
+  /// Runs one frame: `dt` seconds, or the headless 1/60 s when omitted.
+  void Frame(float dt = kHeadlessStep);
+  /// Runs frames until a stop condition; returns the exit code.
+  int Run();
+  /// True once a stop condition holds (frames, seconds, quit, scene reached).
+  bool ShouldStop() const;
+
+  /// The report of DESIGN.md's "The program".
+  nlohmann::json Report() const;
+
+  Runtime& runtime() { return *runtime_; }
+  ContentLoader& content() { return *content_; }
+  InputState& input() { return input_->state(); }
+  const AppOptions& options() const { return options_; }
+  PreferenceStore* preferences() { return prefs_.get(); }
+
+  /// Screen pixels of a world point; the renderer's camera replaces the
+  /// default view (1920 x 1080, orthographic size 5, centred at the origin).
+  std::function<Vector2(Vector2)> worldToScreen;
+
+  static constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+ private:
+  void InstallSystems();
+  bool SceneMatches(const std::string& nameOrIndex) const;
+
+  AppOptions options_;
+  GameHooks hooks_;
+  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<ContentLoader> content_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  InputSystem* input_ = nullptr;
+  InputScript script_;
+  bool hasScript_ = false;
+};
+
+}  // namespace engine

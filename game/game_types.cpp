@@ -1,0 +1,16 @@
+#include "game/game_types.h"
+
+#include "game/level/score_script.h"
+
+namespace game {
+
+void RegisterGameTypes() {}
+
+engine::GameHooks Hooks() {
+  engine::GameHooks hooks;
+  hooks.registerTypes = RegisterGameTypes;
+  hooks.extendReport = [](nlohmann::json& report) { report["scoreValue"] = ScoreScript::scoreValue; };
+  return hooks;
+}
+
+}  // namespace game
