@@ -23,6 +23,8 @@ struct AppOptions {
   std::string backend;
   std::string logFile;
   std::string logLevel = "info";
+  /// Start in an empty scene instead of the first scene (the test harness).
+  bool emptyStart = false;
 };
 
 /// Parses argv into `options`. Returns an exit code when the program should end

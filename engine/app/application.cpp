@@ -3,6 +3,7 @@
 #include "engine/core/asset_paths.h"
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
+#include "engine/core/screen_view.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/sqlite_preference_store.h"
@@ -49,13 +50,9 @@ nlohmann::json PreferenceValueJson(const PreferenceValue& v) {
 }  // namespace
 
 Application::Application(AppOptions options, GameHooks hooks)
-    : options_(std::move(options)), hooks_(std::move(hooks)) {
-  worldToScreen = [](Vector2 world) {
-    // The default view: 1920 x 1080 pixels showing 2 x 5 world units vertically.
-    const float pixelsPerUnit = 1080.0f / 10.0f;
-    return Vector2(960.0f + world.x * pixelsPerUnit, 540.0f + world.y * pixelsPerUnit);
-  };
-}
+    : options_(std::move(options)), hooks_(std::move(hooks)) {}
+
+Vector2 Application::WorldToScreen(Vector2 world) { return ScreenView::Current().WorldToScreen(world); }
 
 Application::~Application() {
   if (prefs_) prefs_->Save();
@@ -105,6 +102,7 @@ bool Application::Start() {
     hasScript_ = true;
   }
 
+  if (options_.emptyStart) return true;
   if (!options_.scene.empty()) return runtime_->LoadSceneNow(options_.scene);
   if (!runtime_->buildList().empty()) runtime_->LoadSceneNow("0");
   return true;
@@ -112,7 +110,7 @@ bool Application::Start() {
 
 void Application::Frame(float dt) {
   // Scripted events due by this frame's time are applied at its start.
-  if (hasScript_) script_.Apply(runtime_->time().time + dt, input_->state(), worldToScreen);
+  if (hasScript_) script_.Apply(runtime_->time().time + dt, input_->state(), WorldToScreen);
   runtime_->Frame(dt);
 }
 

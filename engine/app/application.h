@@ -50,9 +50,8 @@ class Application {
   const AppOptions& options() const { return options_; }
   PreferenceStore* preferences() { return prefs_.get(); }
 
-  /// Screen pixels of a world point; the renderer's camera replaces the
-  /// default view (1920 x 1080, orthographic size 5, centred at the origin).
-  std::function<Vector2(Vector2)> worldToScreen;
+  /// Screen pixels of a world point, through the current screen view.
+  static Vector2 WorldToScreen(Vector2 world);
 
   static constexpr float kHeadlessStep = 1.0f / 60.0f;
 

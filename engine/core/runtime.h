@@ -77,6 +77,9 @@ class Runtime {
   void RequestLoad(int buildIndex);
   std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
   std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
+  /// Replaces the active scene by the objects of a staging scene, as a load
+  /// does (tests and tools that load scene text).
+  void ActivateStaged(std::unique_ptr<Scene> staged) { Activate(std::move(staged)); }
   /// Replaces the active scene by an empty live one (tests that build in code).
   Scene& ResetActiveScene(const std::string& name = "Untitled", int buildIndex = -1);
 
