@@ -52,6 +52,10 @@ nlohmann::json PreferenceValueJson(const PreferenceValue& v) {
 Application::Application(AppOptions options, GameHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)) {}
 
+void Application::Quit() {
+  if (Runtime* runtime = Runtime::Current()) runtime->RequestQuit();
+}
+
 Vector2 Application::WorldToScreen(Vector2 world) { return ScreenView::Current().WorldToScreen(world); }
 
 Application::~Application() {

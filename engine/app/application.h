@@ -50,6 +50,9 @@ class Application {
   const AppOptions& options() const { return options_; }
   PreferenceStore* preferences() { return prefs_.get(); }
 
+  /// Ends the running application after this frame.
+  static void Quit();
+
   /// Screen pixels of a world point, through the current screen view.
   static Vector2 WorldToScreen(Vector2 world);
 

@@ -40,8 +40,4 @@ int SceneManager::sceneCountInBuildSettings() {
   return r ? static_cast<int>(r->buildList().size()) : 0;
 }
 
-void Application::Quit() {
-  if (Runtime* r = Runtime::Current()) r->RequestQuit();
-}
-
 }  // namespace engine

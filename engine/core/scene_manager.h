@@ -26,11 +26,4 @@ class SceneManager {
   static int sceneCountInBuildSettings();
 };
 
-/// The running application.
-class Application {
- public:
-  /// Ends the application after this frame.
-  static void Quit();
-};
-
 }  // namespace engine

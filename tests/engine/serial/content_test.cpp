@@ -1,0 +1,163 @@
+#include "tests/engine/core/probe.h"
+#include "tests/support/harness.h"
+
+#include "engine/serial/binding.h"
+#include "engine/serial/inspect.h"
+#include "engine/serial/instantiate.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace vantor::testing {
+namespace {
+
+/// A button-like component with an event, to test bindings from files.
+class Clicker : public engine::Behaviour {
+ public:
+  engine::Event onClick;
+  static void Register() {
+    engine::TypeRegistry::Instance().Add<Clicker, engine::Behaviour>("Clicker").Field("onClick", &Clicker::onClick);
+  }
+};
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Probe::Register();
+    Clicker::Register();
+    Moments().clear();
+    std::filesystem::create_directories(content_ / "templates");
+    std::filesystem::create_directories(content_ / "scenes");
+    Write("templates/Pair.json", R"({"name": "Pair", "objects": [
+      {"id": "root", "name": "Pair", "tag": "Monster", "components": [
+        {"type": "Probe", "label": "root", "other": {"ref": "kid"}}],
+       "children": [{"id": "kid", "components": [{"type": "Probe", "label": "kid"}]}]}]})");
+  }
+  void TearDown() override { std::filesystem::remove_all(content_); }
+  void Write(const std::string& path, const std::string& text) { std::ofstream(content_ / path) << text; }
+
+  std::filesystem::path content_ = std::filesystem::temp_directory_path() /
+                                   ("vantor-content-" + std::string(::testing::UnitTest::GetInstance()
+                                                                        ->current_test_info()
+                                                                        ->name()));
+  Harness h{Harness::Options{content_.string(), {}, 1}};
+};
+
+TEST_F(ContentTest, ABadFileIsRefusedWithOneErrorNamingFileObjectAndField) {
+  struct Case {
+    const char* what;
+    const char* objects;
+    const char* expected;  // the error line
+  };
+  const std::vector<Case> cases = {
+      {"wrong value type", R"([{"id": "a", "components": [{"type": "Probe", "label": 5}]}])",
+       "bad.json: object 'a', field 'label': expected a string, got an integer"},
+      {"unknown field", R"([{"id": "a", "components": [{"type": "Probe", "lable": "x"}]}])",
+       "bad.json: object 'a', field 'lable': unknown field of Probe"},
+      {"unknown type", R"([{"id": "a"}, {"id": "b", "components": [{"type": "Nope"}]}])",
+       "bad.json: object 'b', field 'type': unknown component type 'Nope'"},
+      {"unknown reference", R"([{"id": "a", "components": [{"type": "Probe", "other": {"ref": "ghost"}}]}])",
+       "bad.json: object 'a', field 'other': unknown reference 'ghost'"},
+      {"unknown template", R"([{"id": "a", "template": "Nope"}])",
+       "bad.json: object 'a', field 'template': unknown template 'Nope' (templates/Nope.json does not exist)"},
+      {"duplicate id", R"([{"id": "a"}, {"id": "a"}])", "bad.json: object 'a': the id is used twice"},
+      {"unknown key", R"([{"id": "a", "posiiton": [0, 0]}])", "bad.json: object 'a', field 'posiiton': unknown key"},
+      {"bad binding", R"([{"id": "a", "components": [{"type": "Clicker",
+          "onClick": [{"target": "a", "component": "Probe", "method": "Bump"}]}]}])",
+       "bad.json: object 'a', field 'onClick': object 'a' has no Probe"},
+      {"child fault", R"([{"id": "a", "children": [{"id": "c", "scale": "big"}]}])",
+       "bad.json: object 'c', field 'scale': expected [x, y, z], got a string"},
+  };
+  for (const Case& c : cases) {
+    h.log.Clear();
+    const size_t before = h.scene().objects().size();
+    EXPECT_FALSE(h.LoadText(std::string(R"({"name": "Bad", "objects": )") + c.objects + "}", "bad.json")) << c.what;
+    ASSERT_EQ(h.log.At(engine::LogLevel::Error).size(), 1u) << c.what;
+    EXPECT_EQ(h.log.At(engine::LogLevel::Error)[0], c.expected) << c.what;
+    EXPECT_EQ(h.scene().objects().size(), before) << c.what << ": nothing of the file is created";
+  }
+  EXPECT_TRUE(Moments().empty()) << "no component of a refused file ran";
+  h.log.Clear();
+  EXPECT_FALSE(h.LoadText("{ not json", "broken.json"));
+  EXPECT_EQ(h.log.At(engine::LogLevel::Error), (std::vector<std::string>{"broken.json: does not parse as JSON"}));
+}
+
+TEST_F(ContentTest, TemplateEntriesOverrideFieldsAndKeepInternalReferences) {
+  ASSERT_TRUE(h.LoadText(R"({"objects": [
+      {"id": "p1", "template": "Pair", "position": [3, 4, 0], "components": [{"type": "Probe", "label": "first"}]},
+      {"id": "p2", "template": "Pair", "name": "Other"}]})"));
+  engine::GameObject* p1 = h.Find("p1");
+  engine::GameObject* p2 = h.Find("p2");
+  ASSERT_TRUE(p1 && p2);
+  EXPECT_EQ(p1->name, "Pair");
+  EXPECT_EQ(p2->name, "Other");
+  EXPECT_EQ(p1->tag, "Monster");
+  EXPECT_EQ(p1->transform().position(), engine::Vector3(3, 4, 0));
+  EXPECT_EQ(p1->GetComponent<Probe>()->label, "first");
+  EXPECT_EQ(p2->GetComponent<Probe>()->label, "root");
+  // Each copy's reference points at its own child.
+  EXPECT_EQ(p1->GetComponent<Probe>()->other.get(), &p1->transform().GetChild(0)->gameObject());
+  EXPECT_EQ(p2->GetComponent<Probe>()->other.get(), &p2->transform().GetChild(0)->gameObject());
+}
+
+TEST_F(ContentTest, InstantiateCopiesAuthoredFieldsRemapsReferencesAndWakesInsideTheCall) {
+  ASSERT_TRUE(h.LoadText(R"({"objects": [
+      {"id": "outside", "components": [{"type": "Probe", "label": "outside"}]},
+      {"id": "a", "components": [{"type": "Probe", "label": "a", "other": {"ref": "b"}}],
+       "children": [{"id": "b", "components": [{"type": "Probe", "label": "b", "other": {"ref": "outside"}}]}]}]})"));
+  engine::GameObject* a = h.Find("a");
+  a->GetComponent<Probe>()->counter = 7;
+  Moments().clear();
+  engine::GameObject* copy = engine::Instantiate(a, engine::Vector3(1, 2, 0), engine::Quaternion(1, 0, 0, 0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Moments(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(copy->name, "a(Clone)");
+  EXPECT_NE(copy->id, "a");
+  auto* copyProbe = copy->GetComponent<Probe>();
+  engine::GameObject& copyChild = copy->transform().GetChild(0)->gameObject();
+  EXPECT_EQ(copyProbe->other.get(), &copyChild) << "inside the copy: remapped";
+  EXPECT_EQ(copyChild.GetComponent<Probe>()->other.get(), h.Find("outside")) << "outside the copy: kept";
+  EXPECT_EQ(copyProbe->counter, 0) << "working state starts fresh";
+  EXPECT_EQ(copy->transform().position(), engine::Vector3(1, 2, 0));
+
+  // A template reference instantiates the stored template.
+  engine::GameObject* stored = h.app().content().Template("Pair");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FALSE(stored->activeInHierarchy()) << "templates never run";
+  engine::GameObject* pair = engine::Instantiate(stored);
+  EXPECT_TRUE(pair->activeInHierarchy());
+  EXPECT_EQ(pair->GetComponent<Probe>()->other.get(), &pair->transform().GetChild(0)->gameObject());
+}
+
+TEST_F(ContentTest, BindingsCallTheNamedOperationWithItsArgument) {
+  ASSERT_TRUE(h.LoadText(R"({"objects": [
+      {"id": "target", "components": [{"type": "Probe"}]},
+      {"id": "button", "components": [{"type": "Clicker", "onClick": [
+          {"target": "target", "component": "Probe", "method": "Bump"},
+          {"target": "target", "method": "Add", "arg": 10}]}]}]})"));
+  h.Find("button")->GetComponent<Clicker>()->onClick.Invoke();
+  EXPECT_EQ(h.Find("target")->GetComponent<Probe>()->counter, 11);
+  h.log.Clear();
+  EXPECT_FALSE(h.LoadText(R"({"objects": [{"id": "t", "components": [{"type": "Probe"},
+      {"type": "Clicker", "onClick": {"target": "t", "method": "Add", "arg": "ten"}}]}]})"));
+  EXPECT_EQ(h.log.At(engine::LogLevel::Error),
+            (std::vector<std::string>{"test.json: object 't', field 'onClick': the argument does not fit Probe.Add"}));
+}
+
+TEST_F(ContentTest, InspectionShowsEveryReflectedFieldWithItsCurrentValue) {
+  ASSERT_TRUE(h.LoadText(R"({"objects": [{"id": "x", "tag": "Player", "position": [1, 2, 3],
+      "components": [{"type": "Probe", "label": "seen", "enabled": false}]}]})"));
+  h.Find("x")->GetComponent<Probe>()->counter = 4;
+  const auto j = engine::InspectObject(*h.Find("x"));
+  EXPECT_EQ(j["id"], "x");
+  EXPECT_EQ(j["tag"], "Player");
+  EXPECT_EQ(j["position"], nlohmann::json::array({1.0, 2.0, 3.0}));
+  ASSERT_EQ(j["components"].size(), 1u);
+  EXPECT_EQ(j["components"][0]["type"], "Probe");
+  EXPECT_EQ(j["components"][0]["enabled"], false);
+  EXPECT_EQ(j["components"][0]["fields"], (nlohmann::json{{"label", "seen"}, {"other", nullptr}, {"counter", 4}}));
+}
+
+}  // namespace
+}  // namespace vantor::testing
