@@ -96,6 +96,7 @@ class Component : public Object {
   friend class Behaviour;
 
   GameObject* gameObject_ = nullptr;
+  size_t slot_ = static_cast<size_t>(-1);  // index in the scene's update list
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable

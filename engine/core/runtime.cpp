@@ -78,7 +78,7 @@ void Runtime::ForEachRunning(const char* moment, F&& call) {
     const size_t count = scene->components_.size();
     for (size_t i = 0; i < count && i < scene->components_.size(); ++i) {
       Component* c = scene->components_[i];
-      if (!c || !c->started_ || c->destroyed_ || !c->isEnabled() || !c->gameObject().activeInHierarchy()) continue;
+      if (!c || !c->started_ || c->destroyed_ || !c->gameObject().activeInHierarchy() || !c->isEnabled()) continue;
       detail::Guard(*c, moment, [&] { call(*c); });
     }
   }
@@ -202,9 +202,10 @@ void Runtime::DestroyNow(Component& c) {
 void Runtime::DestroyNow(GameObject& root) {
   if (root.destroyed_) return;
   // The whole hierarchy, parents first.
-  std::vector<GameObject*> hierarchy;
-  for (const auto& o : root.scene().objects())
-    if (!o->destroyed_ && o->transform().IsChildOf(root.transform())) hierarchy.push_back(o.get());
+  std::vector<GameObject*> hierarchy{&root};
+  for (size_t i = 0; i < hierarchy.size(); ++i)
+    for (Transform* child : hierarchy[i]->transform().children())
+      if (!child->gameObject().destroyed_) hierarchy.push_back(&child->gameObject());
   for (GameObject* go : hierarchy)
     for (const auto& c : go->components_) Sleep(*c);
   for (GameObject* go : hierarchy) {
@@ -289,7 +290,7 @@ void Runtime::UnloadActive() {
 void Runtime::Activate(std::unique_ptr<Scene> staged) {
   UnloadActive();
   active_ = std::make_unique<Scene>(this, staged->name(), staged->buildIndex());
-  for (GameObject* root : staged->GetRootGameObjects()) active_->Adopt(*root, false);
+  active_->AdoptAll(*staged, false);
   active_->ActivateAll();
   for (auto& s : systems_) s->SceneLoaded(*this, *active_);
 }

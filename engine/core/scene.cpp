@@ -38,14 +38,40 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
   return roots;
 }
 
-void Scene::Register(Component& component) { components_.push_back(&component); }
+void Scene::Register(Component& component) {
+  if (dynamic_cast<Transform*>(&component)) return;  // transforms have no moments
+  component.slot_ = components_.size();
+  components_.push_back(&component);
+}
 
 void Scene::Unregister(Component& component) {
-  auto it = std::find(components_.begin(), components_.end(), &component);
-  if (it != components_.end()) {
-    *it = nullptr;
+  const size_t slot = component.slot_;
+  if (slot < components_.size() && components_[slot] == &component) {
+    components_[slot] = nullptr;
     ++holes_;
   }
+  component.slot_ = static_cast<size_t>(-1);
+}
+
+void Scene::AdoptAll(Scene& from, bool activate) {
+  if (&from == this) return;
+  std::vector<GameObject*> roots;
+  for (auto& o : from.objects_) {
+    if (o->destroyed_) continue;
+    o->scene_ = this;
+    if (!o->transform().parent()) roots.push_back(o.get());
+    objects_.push_back(std::move(o));
+  }
+  from.objects_.clear();
+  for (Component* c : from.components_) {
+    if (!c) continue;
+    c->slot_ = components_.size();
+    components_.push_back(c);
+  }
+  from.components_.clear();
+  from.holes_ = 0;
+  if (activate)
+    for (GameObject* root : roots) root->RefreshActivation();
 }
 
 void Scene::Adopt(GameObject& root, bool activate) {
@@ -81,6 +107,7 @@ void Scene::Sweep() {
                  objects_.end());
   if (holes_ > 0) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     holes_ = 0;
   }
 }

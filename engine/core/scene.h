@@ -42,12 +42,15 @@ class Scene {
   /// Every object in scene order (parents before their children).
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> GetRootGameObjects() const;
-  /// Components in the order they were added; entries of destroyed ones are nullptr.
+  /// Components with moments (not transforms) in the order they were added;
+  /// entries of destroyed ones are nullptr.
   const std::vector<Component*>& components() const { return components_; }
 
   /// Moves `root` and its whole hierarchy into this scene (it must have no
   /// parent). With `activate`, a running scene runs the moments that follow at once.
   void Adopt(GameObject& root, bool activate = true);
+  /// Moves every object of `from` into this scene, keeping their order.
+  void AdoptAll(Scene& from, bool activate = true);
   /// Brings every object's hierarchy flag up to date, running Awake and OnEnable
   /// object by object in scene order (used once a loaded file has moved in).
   void ActivateAll();

@@ -74,7 +74,7 @@ bool ContentLoader::Parse(const std::string& text, const std::string& shownName,
     Debug::LogError(ctx.Describe(e.what()));
     return false;
   }
-  for (GameObject* root : staging.GetRootGameObjects()) into.Adopt(*root, false);
+  into.AdoptAll(staging, false);
   return true;
 }
 

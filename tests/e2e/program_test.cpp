@@ -1,0 +1,112 @@
+// Runs the vantor program as a player's machine would, headless, and reads its report.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode;
+  std::string output;
+};
+
+/// Runs the program with `args` (already quoted), capturing stdout and stderr.
+RunResult Vantor(const std::string& args) {
+  const std::string command = std::string(VANTOR_BINARY_DIR) + "/vantor " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  RunResult run{-1, {}};
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(dir_); }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_ = fs::temp_directory_path() /
+                  ("vantor-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::string fixtures_ = std::string(VANTOR_SOURCE_DIR) + "/tests/e2e/fixtures/content";
+};
+
+TEST_F(ProgramTest, HeadlessRunWithScriptedInputWritesTheReport) {
+  std::ofstream(Path("input.json")) << R"([{"t": 0.1, "key": "down", "name": "s"},
+                                          {"t": 0.2, "pointer": "down", "world": [1, 1]},
+                                          {"t": 0.3, "pointer": "up"}])";
+  const RunResult run = Vantor("--headless --frames 30 --seed 7 --content " + fixtures_ + " --data-dir " + Path("data") +
+                         " --input " + Path("input.json") + " --report " + Path("report.json"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto report = ReadJson(Path("report.json"));
+  ASSERT_FALSE(report.is_discarded()) << run.output;
+  EXPECT_EQ(report["scene"], (nlohmann::json{{"name", "Start"}, {"buildIndex", 0}}));
+  EXPECT_EQ(report["frames"], 30);
+  EXPECT_NEAR(report["time"].get<double>(), 0.5, 1e-4);
+  EXPECT_EQ(report["scoreValue"], 0);
+  EXPECT_EQ(report["log"]["error"], 0);
+  EXPECT_TRUE(report["prefs"].is_object());
+  ASSERT_EQ(report["objects"].size(), 2u);
+  EXPECT_EQ(report["objects"][0]["id"], "ground");
+  EXPECT_EQ(report["objects"][0]["tag"], "Ground");
+  EXPECT_EQ(report["objects"][1]["id"], "flag");
+  EXPECT_EQ(report["objects"][1]["active"], false);
+  EXPECT_EQ(report["objects"][1]["position"], nlohmann::json::array({1.0, -3.0, 0.0})) << "world position";
+}
+
+TEST_F(ProgramTest, StopsAtTheQuitSceneOrAfterSeconds) {
+  const RunResult run = Vantor("--headless --seconds 1 --content " + fixtures_ + " --data-dir " + Path("data") +
+                         " --report " + Path("report.json"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ReadJson(Path("report.json"))["frames"], 60);
+  const RunResult quit = Vantor("--headless --frames 100 --quit-on-scene 0 --content " + fixtures_ + " --data-dir " +
+                          Path("data") + " --report " + Path("quit.json"));
+  ASSERT_EQ(quit.exitCode, 0) << quit.output;
+  EXPECT_EQ(ReadJson(Path("quit.json"))["frames"], 0) << "the start scene is reached before any frame";
+}
+
+TEST_F(ProgramTest, AMissingSceneEndsWithOneClearLine) {
+  const RunResult run = Vantor("--headless --frames 5 --scene Next --content " + fixtures_ + " --data-dir " + Path("data"));
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(run.output, "[error] Scene 'Next' could not be loaded: scenes/Next.json does not exist\n");
+}
+
+TEST_F(ProgramTest, AnEmptyContentTreeStillStartsAndReports) {
+  fs::create_directories(Path("empty"));
+  const RunResult run = Vantor("--headless --frames 3 --content " + Path("empty") + " --data-dir " + Path("data") +
+                         " --report " + Path("report.json"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto report = ReadJson(Path("report.json"));
+  EXPECT_EQ(report["frames"], 3);
+  EXPECT_EQ(report["objects"], nlohmann::json::array());
+}
+
+TEST_F(ProgramTest, BadOptionsAndScriptsAreRefused) {
+  EXPECT_NE(Vantor("--headless --frames zero").exitCode, 0);
+  std::ofstream(Path("bad.json")) << R"([{"t": 0.1, "key": "sideways", "name": "s"}])";
+  const RunResult run = Vantor("--headless --frames 3 --content " + fixtures_ + " --data-dir " + Path("data") +
+                         " --input " + Path("bad.json"));
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("event 0"), std::string::npos) << run.output;
+}
+
+}  // namespace
