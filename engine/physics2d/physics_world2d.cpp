@@ -1,0 +1,195 @@
+#include "engine/physics2d/physics_world2d.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/hooks.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/collision2d.h"
+#include "engine/physics2d/effector2d.h"
+#include "engine/physics2d/joint2d.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/physics2d/rigidbody2d.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+PhysicsWorld2D::PhysicsWorld2D(Scene& scene) : scene_(scene) {
+  const PhysicsSettings& s = Physics2D::settings();
+  world_ = std::make_unique<b2World>(b2Vec2(s.gravity.x, s.gravity.y));
+  world_->SetAllowSleeping(s.allowSleeping);
+  world_->SetContactListener(this);
+  world_->SetDestructionListener(this);
+  b2BodyDef def;
+  ground_ = world_->CreateBody(&def);
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+  // Whatever still refers to this world forgets it before Box2D frees its memory.
+  for (Joint2D* j : std::vector<Joint2D*>(joints_)) j->WorldGone();
+  world_->SetContactListener(nullptr);
+  world_->SetDestructionListener(nullptr);
+}
+
+PhysicsWorld2D& PhysicsWorld2D::Of(const GameObject& object) { return object.scene().Data<PhysicsWorld2D>(); }
+
+void PhysicsWorld2D::ApplySettings() {
+  const PhysicsSettings& s = Physics2D::settings();
+  world_->SetGravity({s.gravity.x, s.gravity.y});
+  world_->SetAllowSleeping(s.allowSleeping);
+}
+
+void PhysicsWorld2D::Add(Rigidbody2D& body) { bodies_.push_back(&body); }
+void PhysicsWorld2D::Remove(Rigidbody2D& body) { Erase(bodies_, &body); }
+void PhysicsWorld2D::AddStaticHost(Collider2D& collider) { staticHosts_.push_back(&collider); }
+void PhysicsWorld2D::RemoveStaticHost(Collider2D& collider) { Erase(staticHosts_, &collider); }
+void PhysicsWorld2D::Add(Joint2D& joint) { joints_.push_back(&joint); }
+void PhysicsWorld2D::Remove(Joint2D& joint) { Erase(joints_, &joint); }
+void PhysicsWorld2D::Add(Effector2D& effector) { effectors_.push_back(&effector); }
+void PhysicsWorld2D::Remove(Effector2D& effector) { Erase(effectors_, &effector); }
+
+void PhysicsWorld2D::Step(float dt) {
+  BeforeStep(dt);
+  const PhysicsSettings& s = Physics2D::settings();
+  world_->Step(dt, s.velocityIterations, s.positionIterations);
+  WriteBack();
+  Dispatch();
+}
+
+void PhysicsWorld2D::BeforeStep(float dt) {
+  bool strangers = false;
+  for (Rigidbody2D* rb : bodies_) {
+    if (&rb->gameObject().scene() != &scene_) strangers = true;
+    else rb->BeforeStep(dt);
+  }
+  for (size_t i = 0; i < staticHosts_.size(); ++i) {
+    Collider2D* c = staticHosts_[i];
+    if (&c->gameObject().scene() != &scene_) strangers = true;
+    else c->BeforeStep();
+  }
+  if (strangers) MigrateStrangers();
+  for (Joint2D* j : std::vector<Joint2D*>(joints_)) j->BeforeStep();
+  for (Effector2D* e : effectors_) e->Apply(dt);
+}
+
+void PhysicsWorld2D::MigrateStrangers() {
+  for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(bodies_))
+    if (&rb->gameObject().scene() != &scene_) rb->Migrate();
+  for (Collider2D* c : std::vector<Collider2D*>(staticHosts_))
+    if (&c->gameObject().scene() != &scene_) c->Migrate();
+  for (Joint2D* j : std::vector<Joint2D*>(joints_))
+    if (&j->gameObject().scene() != &scene_) j->Migrate();
+  for (Effector2D* e : std::vector<Effector2D*>(effectors_))
+    if (&e->gameObject().scene() != &scene_) e->Migrate();
+}
+
+void PhysicsWorld2D::WriteBack() {
+  for (Rigidbody2D* rb : bodies_) rb->AfterStep();
+}
+
+void PhysicsWorld2D::BeginContact(b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Collider2D* a = ColliderOf(fa);
+  Collider2D* b = ColliderOf(fb);
+  if (!a || !b) return;
+  const auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+  if (touching_[{key.first, key.second}]++ > 0) return;  // the pair touches already through another shape
+  ContactEvent e{};
+  e.a = a;
+  e.b = b;
+  e.begin = true;
+  e.trigger = fa->IsSensor() || fb->IsSensor();
+  const b2Vec2 rel = fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity();
+  e.relativeVelocity = {rel.x, rel.y};
+  if (!e.trigger) {
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    e.pointCount = contact->GetManifold()->pointCount;
+    for (int i = 0; i < e.pointCount; ++i) e.points[i] = {wm.points[i].x, wm.points[i].y};
+    e.normal = {wm.normal.x, wm.normal.y};
+  }
+  events_.push_back(e);
+}
+
+void PhysicsWorld2D::EndContact(b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Collider2D* a = ColliderOf(fa);
+  Collider2D* b = ColliderOf(fb);
+  if (!a || !b) return;
+  using Key = std::pair<const Collider2D*, const Collider2D*>;
+  auto it = touching_.find(a < b ? Key(a, b) : Key(b, a));
+  if (it == touching_.end() || --it->second > 0) return;
+  touching_.erase(it);
+  // Outside the step the end comes from our own removal of a shape or body: no handler.
+  if (!world_->IsLocked()) return;
+  ContactEvent e{};
+  e.a = a;
+  e.b = b;
+  e.begin = false;
+  e.trigger = fa->IsSensor() || fb->IsSensor();
+  events_.push_back(e);
+}
+
+void PhysicsWorld2D::SayGoodbye(b2Joint* joint) {
+  if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) j->JointLost();
+}
+
+void PhysicsWorld2D::Dispatch() {
+  if (events_.empty()) return;
+  const std::vector<ContactEvent> events = std::move(events_);
+  events_.clear();
+  for (const ContactEvent& e : events) {
+    Deliver(e, true);
+    Deliver(e, false);
+  }
+}
+
+void PhysicsWorld2D::Deliver(const ContactEvent& e, bool sideA) {
+  Collider2D* self = sideA ? e.a : e.b;
+  Collider2D* other = sideA ? e.b : e.a;
+  GameObject* receivers[2] = {&self->gameObject(), nullptr};
+  if (Rigidbody2D* rb = self->attachedRigidbody(); rb && &rb->gameObject() != receivers[0])
+    receivers[1] = &rb->gameObject();
+
+  Collision2D collision;
+  if (!e.trigger) {
+    collision.gameObject = &other->gameObject();
+    collision.collider = other;
+    collision.otherCollider = self;
+    collision.rigidbody = other->attachedRigidbody();
+    collision.otherRigidbody = self->attachedRigidbody();
+    collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
+    // Box2D's normal points from a to b; each side gets it pointing towards itself.
+    const Vector2 normal = sideA ? -e.normal : e.normal;
+    for (int i = 0; i < e.pointCount; ++i) collision.contacts.push_back({e.points[i], normal});
+  }
+  for (GameObject* go : receivers) {
+    if (!go || !go->activeInHierarchy()) continue;
+    const auto& components = go->components();
+    const size_t count = components.size();
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+      Component* c = components[i].get();
+      if (!c->awoken() || !c->cell()->object) continue;
+      if (e.trigger) {
+        if (e.begin) detail::Guard(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(*other); });
+        else detail::Guard(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(*other); });
+      } else {
+        if (e.begin) detail::Guard(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
+        else detail::Guard(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(collision); });
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/physics2d/polygon_collider2d.h"
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+namespace {
+
+PolygonCollider2D::SpriteSource& Source() {
+  static PolygonCollider2D::SpriteSource source;
+  return source;
+}
+
+}  // namespace
+
+void PolygonCollider2D::SetSpriteSource(SpriteSource source) { Source() = std::move(source); }
+
+void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+  points_ = std::move(points);
+  fromSprite_ = false;
+  Rebuild();
+}
+
+void PolygonCollider2D::GenerateFromSprite() {
+  fromSprite_ = true;
+  tracedSprite_.reset();
+  Rebuild();
+}
+
+bool PolygonCollider2D::UpdatePaths(std::string& error) {
+  if (!fromSprite_ && !points_.empty()) {
+    paths_ = {points_};
+    return true;
+  }
+  std::shared_ptr<const SpriteImage> sprite = Source() ? Source()(gameObject()) : nullptr;
+  if (!sprite) {
+    error = fromSprite_ ? "the object shows no sprite to trace" : "the polygon has no points and no sprite to trace";
+    return false;
+  }
+  // Tracing is costly; a collider switched off and on again keeps its outline.
+  if (sprite != tracedSprite_) {
+    paths_ = TraceOutlines(*sprite);
+    tracedSprite_ = sprite;
+  }
+  if (paths_.empty()) {
+    error = "the sprite has no opaque pixels to trace";
+    return false;
+  }
+  return true;
+}
+
+bool PolygonCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<ShapeDef>& out, std::string& error) {
+  if (!UpdatePaths(error)) return false;
+  for (const Polygon2D& path : paths_) {
+    std::vector<Polygon2D> pieces;
+    if (!DecomposeConvex(path, pieces, error)) return false;
+    for (const Polygon2D& piece : pieces) {
+      std::vector<b2Vec2> points;
+      for (Vector2 p : piece) points.push_back(frame.Point(offset_ + p));
+      b2PolygonShape shape;
+      // Slivers too thin for Box2D add nothing to the shape and are left out.
+      if (MakeBox2DPolygon(points, shape)) out.emplace_back(shape);
+    }
+  }
+  if (out.empty()) {
+    error = "the polygon is too small for Box2D";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
