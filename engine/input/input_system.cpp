@@ -1,0 +1,41 @@
+#include "engine/input/input_system.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_action.h"
+
+namespace engine {
+namespace {
+InputSystem* current = nullptr;
+}  // namespace
+
+InputSystem::InputSystem() : InputSystem(AxisSettings::DefaultPath()) {}
+
+InputSystem::InputSystem(const std::filesystem::path& axisFile) : previous_(current) {
+  current = this;
+  if (!axisFile.empty()) LoadAxes(axisFile);
+}
+
+InputSystem::~InputSystem() { current = previous_; }
+
+InputSystem* InputSystem::Current() { return current; }
+
+void InputSystem::LoadAxes(const std::filesystem::path& file) {
+  if (!std::filesystem::exists(file)) {
+    Debug::LogWarning("No axis settings file at " + file.string() + ": no named axes or buttons are set up");
+    axes_.Load({});
+    return;
+  }
+  std::vector<std::string> errors;
+  const AxisSettings settings = AxisSettings::Load(file, errors);
+  for (const std::string& e : errors) Debug::LogError("Axis settings " + file.string() + " " + e);
+  axes_.Load(settings);
+}
+
+void InputSystem::BeginFrame(Runtime& runtime) {
+  state_.BeginFrame();
+  axes_.Update(state_, runtime.time().deltaTime);
+  InputAction::UpdateAll(state_, runtime.time().time);
+}
+
+}  // namespace engine
