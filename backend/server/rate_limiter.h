@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace backend {
+
+/// A token bucket: `perSecond` tokens flow in, at most `burst` are kept. A rate of
+/// zero or less means no limit.
+struct RateLimit {
+  double perSecond = 0;
+  double burst = 0;
+};
+
+/// Counts events per key (an address, an account) against one RateLimit.
+/// Thread-safe. Keys whose bucket has refilled are forgotten, so memory stays
+/// bounded by the keys active within one refill time.
+class RateLimiter {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit RateLimiter(RateLimit limit);
+
+  /// Takes one token of `key`'s bucket; false (taking nothing) when it is empty.
+  bool Allow(const std::string& key, Clock::time_point now = Clock::now());
+  /// Whole seconds until `key` has a token again (0 when it has one now).
+  int SecondsUntilAllowed(const std::string& key, Clock::time_point now = Clock::now());
+  /// True when this limiter limits anything.
+  bool limited() const { return limit_.perSecond > 0; }
+
+ private:
+  struct Bucket {
+    double tokens;
+    Clock::time_point updated;
+  };
+
+  double Refilled(const Bucket& bucket, Clock::time_point now) const;
+  void ForgetFullBuckets(Clock::time_point now);
+
+  RateLimit limit_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, Bucket> buckets_;
+  std::size_t callsSinceSweep_ = 0;
+};
+
+}  // namespace backend

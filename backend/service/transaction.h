@@ -1,0 +1,24 @@
+#pragma once
+
+#include "backend/service/database.h"
+
+namespace backend {
+
+/// Runs the statements between its construction and Commit() as one transaction;
+/// rolls back when left without Commit (an exception, an early return).
+class Transaction {
+ public:
+  explicit Transaction(Database& database);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  /// Makes the changes permanent.
+  void Commit();
+
+ private:
+  Database& database_;
+  bool done_ = false;
+};
+
+}  // namespace backend

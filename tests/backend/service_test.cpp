@@ -1,0 +1,510 @@
+#include "backend/service/service.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <thread>
+
+#include "backend_test_support.h"
+
+namespace backend {
+namespace {
+
+constexpr const char* kTitle = "7A3F1";
+constexpr const char* kOtherTitle = "0BEEF";
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  ServiceTest() : service_(dir_ / "backend.db", Options()) {
+    EXPECT_TRUE(service_.CreateTitle(kTitle).ok());
+    EXPECT_TRUE(service_.CreateTitle(kOtherTitle).ok());
+  }
+
+  ServiceOptions Options() {
+    ServiceOptions options;
+    options.clock = [this] { return now_.load(); };
+    return options;
+  }
+
+  LoginResult Login(const std::string& customId, const std::string& titleId = kTitle) {
+    Outcome<LoginResult> login = service_.LoginWithCustomId({titleId, customId, true, {true}});
+    EXPECT_TRUE(login.ok()) << login.error().Report();
+    return login.ok() ? login.value() : LoginResult{};
+  }
+
+  void Submit(const std::string& ticket, std::int32_t value, const std::string& statistic = "VantorLB") {
+    Outcome<UpdateStatisticsResult> submitted =
+        service_.UpdateStatistics(ticket, {{{statistic, value}}, std::nullopt, std::nullopt});
+    ASSERT_TRUE(submitted.ok()) << submitted.error().Report();
+  }
+
+  std::vector<LeaderboardEntry> Board(const std::string& ticket, std::int32_t start, std::int32_t count,
+                                      const std::string& statistic = "VantorLB") {
+    Outcome<GetLeaderboardResult> board = service_.GetLeaderboard(ticket, {statistic, start, count, std::nullopt});
+    EXPECT_TRUE(board.ok()) << board.error().Report();
+    return board.ok() ? board.value().leaderboard : std::vector<LeaderboardEntry>{};
+  }
+
+  testing::TempDir dir_;
+  std::atomic<std::int64_t> now_{1'700'000'000};
+  Service service_;
+};
+
+TEST_F(ServiceTest, CustomIdLoginCreatesThePlayerOnceAndThenFindsIt) {
+  LoginResult first = Login("device-1");
+  EXPECT_TRUE(first.newlyCreated);
+  EXPECT_FALSE(first.playerId.empty());
+
+  // The title id is not case-sensitive.
+  Outcome<LoginResult> second = service_.LoginWithCustomId({"7a3f1", "device-1", true, {}});
+  ASSERT_TRUE(second.ok());
+  EXPECT_FALSE(second.value().newlyCreated);
+  EXPECT_EQ(second.value().playerId, first.playerId);
+  EXPECT_NE(second.value().sessionTicket, first.sessionTicket);
+  EXPECT_FALSE(second.value().infoResultPayload.playerProfile) << "the profile was not asked for";
+
+  // Both sessions stay usable: a player may play on two devices.
+  EXPECT_TRUE(service_.GetTitleData(first.sessionTicket, {}).ok());
+  EXPECT_TRUE(service_.GetTitleData(second.value().sessionTicket, {}).ok());
+
+  // The same custom id in another title is another player.
+  EXPECT_NE(Login("device-1", kOtherTitle).playerId, first.playerId);
+}
+
+TEST_F(ServiceTest, LoginsRefuseBadInput) {
+  struct Case {
+    const char* what;
+    LoginWithCustomIdRequest request;
+    ErrorCode expected;
+  };
+  const Case cases[] = {
+      {"unknown id without createAccount", {kTitle, "nobody", false, {}}, ErrorCode::AccountNotFound},
+      {"unknown title", {"12345", "device", true, {}}, ErrorCode::TitleNotFound},
+      {"title id of four digits", {"7A3F", "device", true, {}}, ErrorCode::InvalidParams},
+      {"title id with a non-hex digit", {"7A3FG", "device", true, {}}, ErrorCode::InvalidParams},
+      {"empty custom id", {kTitle, "", true, {}}, ErrorCode::InvalidParams},
+      {"custom id with a line break", {kTitle, "dev\nice", true, {}}, ErrorCode::InvalidParams},
+      {"custom id of 101 characters", {kTitle, std::string(101, 'x'), true, {}}, ErrorCode::InvalidParams},
+  };
+  for (const Case& c : cases) {
+    Outcome<LoginResult> login = service_.LoginWithCustomId(c.request);
+    ASSERT_FALSE(login.ok()) << c.what;
+    EXPECT_EQ(login.error().code, c.expected) << c.what << ": " << login.error().Report();
+  }
+}
+
+TEST_F(ServiceTest, RegistrationChecksAddressPasswordAndUserName) {
+  struct Case {
+    const char* what;
+    RegisterRequest request;
+    std::optional<ErrorCode> expected;
+  };
+  const std::string e5 = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";  // five characters in ten bytes
+  const Case cases[] = {
+      {"no @", {kTitle, "player.example.com", "secret1", {}}, ErrorCode::InvalidParams},
+      {"two @", {kTitle, "a@b@example.com", "secret1", {}}, ErrorCode::InvalidParams},
+      {"no dot in the domain", {kTitle, "a@localhost", "secret1", {}}, ErrorCode::InvalidParams},
+      {"a space", {kTitle, "a b@example.com", "secret1", {}}, ErrorCode::InvalidParams},
+      {"empty local part", {kTitle, "@example.com", "secret1", {}}, ErrorCode::InvalidParams},
+      {"password of 5", {kTitle, "p1@example.com", "12345", {}}, ErrorCode::InvalidParams},
+      {"password of 5 wide characters", {kTitle, "p2@example.com", e5, {}}, ErrorCode::InvalidParams},
+      {"password of 101", {kTitle, "p3@example.com", std::string(101, 'x'), {}}, ErrorCode::InvalidParams},
+      {"user name of 2", {kTitle, "p4@example.com", "secret1", "ab"}, ErrorCode::InvalidParams},
+      {"user name with a space", {kTitle, "p5@example.com", "secret1", "a b c"}, ErrorCode::InvalidParams},
+      {"unknown title", {"ABCDE", "p6@example.com", "secret1", {}}, ErrorCode::TitleNotFound},
+      {"password of exactly 6", {kTitle, "ok1@example.com", "123456", {}}, std::nullopt},
+      {"6 wide characters", {kTitle, "ok2@example.com", e5 + "\xC3\xA9", {}}, std::nullopt},
+      {"empty user name counts as none", {kTitle, "ok3@example.com", "secret1", ""}, std::nullopt},
+      {"a second empty user name", {kTitle, "ok4@example.com", "secret1", ""}, std::nullopt},
+      {"plus and sub-domain", {kTitle, "first.last+tag@mail.example.co.uk", "secret1", "first_last"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Outcome<RegisterResult> registered = service_.Register(c.request);
+    if (c.expected) {
+      ASSERT_FALSE(registered.ok()) << c.what;
+      EXPECT_EQ(registered.error().code, *c.expected) << c.what << ": " << registered.error().Report();
+    } else {
+      EXPECT_TRUE(registered.ok()) << c.what << ": " << registered.error().Report();
+    }
+  }
+}
+
+TEST_F(ServiceTest, EmailAccountsLogInWithTheirPasswordOnly) {
+  Outcome<RegisterResult> registered = service_.Register({kTitle, "Ann@Example.com", "correct horse", "ann"});
+  ASSERT_TRUE(registered.ok()) << registered.error().Report();
+
+  Outcome<LoginResult> login = service_.LoginWithEmail({kTitle, "ann@example.COM", "correct horse"});
+  ASSERT_TRUE(login.ok()) << login.error().Report();
+  EXPECT_EQ(login.value().playerId, registered.value().playerId);
+  EXPECT_TRUE(service_.GetTitleData(registered.value().sessionTicket, {}).ok());
+
+  struct Case {
+    const char* what;
+    std::optional<LoginWithEmailRequest> login;
+    std::optional<RegisterRequest> registration;
+    ErrorCode expected;
+  };
+  const Case cases[] = {
+      {"wrong password",
+       LoginWithEmailRequest{kTitle, "ann@example.com", "correct horsE"},
+       {},
+       ErrorCode::InvalidPassword},
+      {"empty password", LoginWithEmailRequest{kTitle, "ann@example.com", ""}, {}, ErrorCode::InvalidPassword},
+      {"unknown address",
+       LoginWithEmailRequest{kTitle, "bob@example.com", "correct horse"},
+       {},
+       ErrorCode::AccountNotFound},
+      {"account of another title",
+       LoginWithEmailRequest{kOtherTitle, "ann@example.com", "correct horse"},
+       {},
+       ErrorCode::AccountNotFound},
+      {"address taken, other case",
+       {},
+       RegisterRequest{kTitle, "ANN@example.com", "another1", {}},
+       ErrorCode::EmailAddressNotAvailable},
+      {"user name taken, other case",
+       {},
+       RegisterRequest{kTitle, "ann2@example.com", "another1", "ANN"},
+       ErrorCode::UsernameNotAvailable},
+  };
+  for (const Case& c : cases) {
+    BackendError error;
+    if (c.login) {
+      Outcome<LoginResult> outcome = service_.LoginWithEmail(*c.login);
+      ASSERT_FALSE(outcome.ok()) << c.what;
+      error = outcome.error();
+    } else {
+      Outcome<RegisterResult> outcome = service_.Register(*c.registration);
+      ASSERT_FALSE(outcome.ok()) << c.what;
+      error = outcome.error();
+    }
+    EXPECT_EQ(error.code, c.expected) << c.what << ": " << error.Report();
+  }
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ServiceTest, StoresNeitherPasswordsNorTicketsInTheClear) {
+  const std::string password = "unmistakable-password";
+  Outcome<RegisterResult> registered = service_.Register({kTitle, "eve@example.com", password, {}});
+  ASSERT_TRUE(registered.ok());
+  const std::string ticket = registered.value().sessionTicket;
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "backend.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(db, "SELECT password_hash FROM email_accounts", -1, &query, nullptr);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  std::string hash = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u) << hash;
+
+  // Neither secret appears anywhere in the store's files.
+  std::string bytes = ReadBytes(dir_ / "backend.db") + ReadBytes(dir_ / "backend.db-wal");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find(password), std::string::npos);
+  EXPECT_EQ(bytes.find(ticket), std::string::npos);
+}
+
+TEST_F(ServiceTest, RefusesTicketsThatAreNotLiveSessions) {
+  std::string ticket = Login("device-1").sessionTicket;
+  std::string altered = ticket;
+  altered[5] = altered[5] == 'A' ? 'B' : 'A';
+  const std::string refused[] = {"", "garbage", std::string(43, 'A'), altered, ticket + "A", ticket.substr(1)};
+  for (const std::string& bad : refused) {
+    Outcome<GetTitleDataResult> data = service_.GetTitleData(bad, {});
+    ASSERT_FALSE(data.ok()) << bad;
+    EXPECT_EQ(data.error().code, ErrorCode::NotAuthenticated) << bad;
+  }
+
+  EXPECT_TRUE(service_.GetTitleData(ticket, {}).ok());
+  now_ += 24 * 3600 - 1;
+  EXPECT_TRUE(service_.GetTitleData(ticket, {}).ok()) << "a ticket lives a day";
+  now_ += 1;
+  Outcome<GetTitleDataResult> expired = service_.GetTitleData(ticket, {});
+  ASSERT_FALSE(expired.ok());
+  EXPECT_EQ(expired.error().code, ErrorCode::NotAuthenticated);
+}
+
+TEST_F(ServiceTest, APlayerKeepsOnlyTheNewestTwentySessions) {
+  // All within one second of the clock: the order of logins still decides.
+  std::vector<std::string> tickets;
+  for (int i = 0; i < 25; ++i) tickets.push_back(Login("device-1").sessionTicket);
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(service_.GetTitleData(tickets[static_cast<std::size_t>(i)], {}).ok(), i >= 5) << "login " << i;
+  }
+  EXPECT_TRUE(service_.GetTitleData(Login("device-2").sessionTicket, {}).ok()) << "other players keep theirs";
+  EXPECT_TRUE(service_.GetTitleData(tickets.back(), {}).ok());
+}
+
+TEST_F(ServiceTest, RequestsNamingAnotherTitleOrPlayerAreRefused) {
+  LoginResult ann = Login("ann");
+  LoginResult bob = Login("bob");
+  Submit(bob.sessionTicket, 10);
+
+  Outcome<UpdateStatisticsResult> forBob =
+      service_.UpdateStatistics(ann.sessionTicket, {{{"VantorLB", 999}}, std::nullopt, bob.playerId});
+  ASSERT_FALSE(forBob.ok());
+  EXPECT_EQ(forBob.error().code, ErrorCode::NotAuthorized);
+  Outcome<UpdateDisplayNameResult> nameForBob =
+      service_.UpdateDisplayName(ann.sessionTicket, {"Mallory", std::nullopt, bob.playerId});
+  ASSERT_FALSE(nameForBob.ok());
+  EXPECT_EQ(nameForBob.error().code, ErrorCode::NotAuthorized);
+  Outcome<GetLeaderboardResult> otherTitle =
+      service_.GetLeaderboard(ann.sessionTicket, {"VantorLB", 0, 8, std::string(kOtherTitle)});
+  ASSERT_FALSE(otherTitle.ok());
+  EXPECT_EQ(otherTitle.error().code, ErrorCode::NotAuthorized);
+
+  std::vector<LeaderboardEntry> board = Board(bob.sessionTicket, 0, 8);
+  ASSERT_EQ(board.size(), 1u);
+  EXPECT_EQ(board[0].statValue, 10) << "bob's value is untouched";
+  EXPECT_FALSE(board[0].displayName);
+
+  // Naming one's own title and player is fine.
+  EXPECT_TRUE(
+      service_.UpdateStatistics(ann.sessionTicket, {{{"VantorLB", 5}}, std::string("7a3f1"), ann.playerId}).ok());
+}
+
+TEST_F(ServiceTest, DisplayNameIsAbsentUntilSetAndEmptyCountsAsSet) {
+  LoginResult first = Login("device-1");
+  ASSERT_TRUE(first.infoResultPayload.playerProfile);
+  EXPECT_EQ(first.infoResultPayload.playerProfile->playerId, first.playerId);
+  EXPECT_FALSE(first.infoResultPayload.playerProfile->displayName);
+  Submit(first.sessionTicket, 1);
+  EXPECT_FALSE(Board(first.sessionTicket, 0, 8).at(0).displayName);
+
+  const std::string wide25 = [] {
+    std::string text;
+    for (int i = 0; i < 25; ++i) text += "\xC3\xBC";
+    return text;
+  }();
+  struct Case {
+    std::string name;
+    bool accepted;
+  };
+  const Case cases[] = {{"", true},
+                        {"Ann", true},
+                        {wide25, true},
+                        {std::string(26, 'a'), false},
+                        {"line\nbreak", false},
+                        {"\xFF\xFE", false},
+                        {"x');DROP TABLE players;--", true}};
+  std::optional<std::string> expected;
+  for (const Case& c : cases) {
+    Outcome<UpdateDisplayNameResult> update = service_.UpdateDisplayName(first.sessionTicket, {c.name, {}, {}});
+    EXPECT_EQ(update.ok(), c.accepted) << c.name;
+    if (c.accepted) expected = c.name;
+    LoginResult again = Login("device-1");
+    ASSERT_TRUE(again.infoResultPayload.playerProfile);
+    EXPECT_EQ(again.infoResultPayload.playerProfile->displayName, expected) << c.name;
+    EXPECT_EQ(Board(again.sessionTicket, 0, 8).at(0).displayName, expected) << c.name;
+  }
+}
+
+TEST_F(ServiceTest, LeaderboardPagesRankBestFirstWithZeroBasedPositions) {
+  std::vector<LoginResult> players;
+  const std::int32_t scores[] = {300, -5, 1200, 0, 77, 5000, 640, 2, 999, 41};
+  for (std::size_t i = 0; i < std::size(scores); ++i) {
+    players.push_back(Login("player-" + std::to_string(i)));
+    Submit(players.back().sessionTicket, scores[i]);
+  }
+  const std::string& ticket = players[0].sessionTicket;
+
+  std::vector<LeaderboardEntry> top = Board(ticket, 0, 8);
+  const std::int32_t expectedTop[] = {5000, 1200, 999, 640, 300, 77, 41, 2};
+  ASSERT_EQ(top.size(), 8u);
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    EXPECT_EQ(top[i].position, static_cast<std::int32_t>(i));
+    EXPECT_EQ(top[i].statValue, expectedTop[i]);
+  }
+  EXPECT_EQ(top[0].playerId, players[5].playerId);
+
+  std::vector<LeaderboardEntry> rest = Board(ticket, 8, 8);
+  ASSERT_EQ(rest.size(), 2u);
+  EXPECT_EQ(rest[0].position, 8);
+  EXPECT_EQ(rest[0].statValue, 0);
+  EXPECT_EQ(rest[1].position, 9);
+  EXPECT_EQ(rest[1].statValue, -5);
+
+  EXPECT_TRUE(Board(ticket, 10, 8).empty());
+  EXPECT_TRUE(Board(ticket, 0, 8, "NeverSubmitted").empty());
+  EXPECT_TRUE(Board(Login("other", kOtherTitle).sessionTicket, 0, 8).empty()) << "titles do not share boards";
+}
+
+TEST_F(ServiceTest, EqualValuesRankByWhoReachedThemFirst) {
+  LoginResult ann = Login("ann");
+  LoginResult bob = Login("bob");
+  LoginResult cid = Login("cid");
+  Submit(bob.sessionTicket, 100);
+  Submit(ann.sessionTicket, 100);
+  Submit(cid.sessionTicket, 100);
+  // Bob sends the same value again, and a lower one: he keeps his place.
+  Submit(bob.sessionTicket, 100);
+  Submit(bob.sessionTicket, 50);
+
+  std::vector<LeaderboardEntry> board = Board(ann.sessionTicket, 0, 8);
+  ASSERT_EQ(board.size(), 3u);
+  EXPECT_EQ(board[0].playerId, bob.playerId);
+  EXPECT_EQ(board[1].playerId, ann.playerId);
+  EXPECT_EQ(board[2].playerId, cid.playerId);
+
+  // Under "last", falling away and coming back counts as reaching the value anew.
+  ASSERT_TRUE(service_.SetStatisticAggregation(kTitle, "VantorLB", Aggregation::Last).ok());
+  Submit(bob.sessionTicket, 90);
+  Submit(bob.sessionTicket, 100);
+  board = Board(ann.sessionTicket, 0, 8);
+  EXPECT_EQ(board[0].playerId, ann.playerId);
+  EXPECT_EQ(board[1].playerId, cid.playerId);
+  EXPECT_EQ(board[2].playerId, bob.playerId);
+}
+
+TEST_F(ServiceTest, AggregationCombinesSubmissions) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::optional<Aggregation> aggregation;  // none: the default
+    std::vector<std::int32_t> submissions;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, {5, 2, 9, 4}, 9},          {Aggregation::Maximum, {5, 2, 9, 4}, 9},
+      {Aggregation::Last, {5, 2, 9, 4}, 4},     {Aggregation::Minimum, {5, 2, 9, 4}, 2},
+      {Aggregation::Sum, {5, 2, 9, 4}, 20},     {Aggregation::Sum, {kMax - 1, 5}, kMax},
+      {Aggregation::Sum, {kMin + 1, -5}, kMin}, {Aggregation::Maximum, {-7}, -7},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    std::string statistic = "Stat" + std::to_string(round);
+    if (c.aggregation) {
+      ASSERT_TRUE(service_.SetStatisticAggregation(kTitle, statistic, *c.aggregation).ok());
+    }
+    LoginResult player = Login("player-" + std::to_string(round++));
+    for (std::int32_t value : c.submissions) Submit(player.sessionTicket, value, statistic);
+    std::vector<LeaderboardEntry> board = Board(player.sessionTicket, 0, 1, statistic);
+    ASSERT_EQ(board.size(), 1u) << statistic;
+    EXPECT_EQ(board[0].statValue, c.expected) << statistic;
+  }
+  // Each title keeps its own setting.
+  LoginResult other = Login("other", kOtherTitle);
+  Submit(other.sessionTicket, 5, "Stat4");
+  Submit(other.sessionTicket, 2, "Stat4");
+  EXPECT_EQ(Board(other.sessionTicket, 0, 1, "Stat4").at(0).statValue, 5) << "the other title keeps the maximum";
+}
+
+TEST_F(ServiceTest, LeaderboardRequestsAreBoundedAndChecked) {
+  for (int i = 0; i < 120; ++i) Submit(Login("p" + std::to_string(i)).sessionTicket, i);
+  std::string ticket = Login("p0").sessionTicket;
+  EXPECT_EQ(Board(ticket, 0, 500).size(), 100u);
+  EXPECT_EQ(Board(ticket, 100, 100).size(), 20u);
+
+  struct Case {
+    GetLeaderboardRequest request;
+    ErrorCode expected;
+  };
+  const Case cases[] = {{{"VantorLB", -1, 8, {}}, ErrorCode::InvalidParams},
+                        {{"VantorLB", 0, 0, {}}, ErrorCode::InvalidParams},
+                        {{"", 0, 8, {}}, ErrorCode::InvalidParams},
+                        {{"Vantor LB", 0, 8, {}}, ErrorCode::InvalidParams}};
+  for (const Case& c : cases) {
+    Outcome<GetLeaderboardResult> board = service_.GetLeaderboard(ticket, c.request);
+    ASSERT_FALSE(board.ok()) << c.request.statisticName << " " << c.request.startPosition;
+    EXPECT_EQ(board.error().code, c.expected);
+  }
+}
+
+TEST_F(ServiceTest, StatisticUpdatesApplyAllOrNone) {
+  LoginResult player = Login("device-1");
+  Outcome<UpdateStatisticsResult> update =
+      service_.UpdateStatistics(player.sessionTicket, {{{"VantorLB", 10}, {"bad name", 3}}, {}, {}});
+  ASSERT_FALSE(update.ok());
+  EXPECT_EQ(update.error().code, ErrorCode::InvalidParams);
+  EXPECT_TRUE(Board(player.sessionTicket, 0, 8).empty());
+
+  EXPECT_FALSE(service_.UpdateStatistics(player.sessionTicket, {{}, {}, {}}).ok()) << "an empty list";
+  ASSERT_TRUE(service_.UpdateStatistics(player.sessionTicket, {{{"VantorLB", 10}, {"Coins", 3}}, {}, {}}).ok());
+  EXPECT_EQ(Board(player.sessionTicket, 0, 8).size(), 1u);
+  EXPECT_EQ(Board(player.sessionTicket, 0, 8, "Coins").at(0).statValue, 3);
+}
+
+TEST_F(ServiceTest, TitleDataAnswersAllOrTheAskedKeys) {
+  ASSERT_TRUE(service_.SetTitleData(kTitle, "Message", "Welcome back").ok());
+  ASSERT_TRUE(service_.SetTitleData(kTitle, "Motd", "old").ok());
+  ASSERT_TRUE(service_.SetTitleData(kTitle, "Motd", "new").ok());
+  ASSERT_TRUE(service_.SetTitleData(kOtherTitle, "Secret", "other title").ok());
+  EXPECT_EQ(service_.SetTitleData("FFFFF", "Message", "x").error().code, ErrorCode::TitleNotFound);
+  EXPECT_EQ(service_.SetTitleData(kTitle, "", "x").error().code, ErrorCode::InvalidParams);
+
+  std::string ticket = Login("device-1").sessionTicket;
+  Outcome<GetTitleDataResult> all = service_.GetTitleData(ticket, {});
+  ASSERT_TRUE(all.ok());
+  EXPECT_EQ(all.value().data, (std::map<std::string, std::string>{{"Message", "Welcome back"}, {"Motd", "new"}}));
+
+  Outcome<GetTitleDataResult> some =
+      service_.GetTitleData(ticket, {std::vector<std::string>{"Message", "Missing", "Secret"}, {}});
+  ASSERT_TRUE(some.ok());
+  EXPECT_EQ(some.value().data, (std::map<std::string, std::string>{{"Message", "Welcome back"}}));
+}
+
+TEST(ServiceStoreTest, KeepsEverythingAcrossRestarts) {
+  testing::TempDir dir;
+  std::string playerId;
+  {
+    Service service(dir / "backend.db");
+    ASSERT_TRUE(service.CreateTitle(kTitle).ok());
+    ASSERT_TRUE(service.SetStatisticAggregation(kTitle, "VantorLB", Aggregation::Sum).ok());
+    Outcome<LoginResult> login = service.LoginWithCustomId({kTitle, "device-1", true, {}});
+    ASSERT_TRUE(login.ok());
+    playerId = login.value().playerId;
+    ASSERT_TRUE(service.UpdateDisplayName(login.value().sessionTicket, {"Ann", {}, {}}).ok());
+    ASSERT_TRUE(service.UpdateStatistics(login.value().sessionTicket, {{{"VantorLB", 40}}, {}, {}}).ok());
+  }
+  Service service(dir / "backend.db");
+  EXPECT_FALSE(service.CreateTitle(kTitle).value()) << "the title is still there";
+  Outcome<LoginResult> login = service.LoginWithCustomId({kTitle, "device-1", true, {true}});
+  ASSERT_TRUE(login.ok());
+  EXPECT_FALSE(login.value().newlyCreated);
+  EXPECT_EQ(login.value().playerId, playerId);
+  EXPECT_EQ(login.value().infoResultPayload.playerProfile->displayName, "Ann");
+  ASSERT_TRUE(service.UpdateStatistics(login.value().sessionTicket, {{{"VantorLB", 2}}, {}, {}}).ok());
+  Outcome<GetLeaderboardResult> board = service.GetLeaderboard(login.value().sessionTicket, {"VantorLB", 0, 8, {}});
+  ASSERT_TRUE(board.ok());
+  EXPECT_EQ(board.value().leaderboard.at(0).statValue, 42) << "the aggregation setting survived too";
+}
+
+TEST_F(ServiceTest, ServesManyThreadsAtOnceWithoutLosingWrites) {
+  ASSERT_TRUE(service_.SetStatisticAggregation(kTitle, "Clicks", Aggregation::Sum).ok());
+  constexpr int kThreads = 8;
+  constexpr int kSubmissions = 40;
+  std::atomic<int> created{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      // Every thread logs in the same new device at once: one of them makes it.
+      Outcome<LoginResult> shared = service_.LoginWithCustomId({kTitle, "shared-device", true, {}});
+      if (shared.ok() && shared.value().newlyCreated) ++created;
+      Outcome<LoginResult> own = service_.LoginWithCustomId({kTitle, "device-" + std::to_string(t), true, {}});
+      for (int i = 0; i < kSubmissions && own.ok() && shared.ok(); ++i) {
+        service_.UpdateStatistics(own.value().sessionTicket, {{{"Clicks", 1}}, {}, {}});
+        service_.UpdateStatistics(shared.value().sessionTicket, {{{"Clicks", 1}}, {}, {}});
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(created.load(), 1);
+
+  std::vector<LeaderboardEntry> board = Board(Login("reader").sessionTicket, 0, 100, "Clicks");
+  ASSERT_EQ(board.size(), static_cast<std::size_t>(kThreads + 1));
+  EXPECT_EQ(board[0].statValue, kThreads * kSubmissions) << "the shared player got every thread's clicks";
+  for (std::size_t i = 1; i < board.size(); ++i) EXPECT_EQ(board[i].statValue, kSubmissions);
+}
+
+}  // namespace
+}  // namespace backend
