@@ -1,10 +1,13 @@
 #include "game/game_types.h"
 
+#include "game/audio/audio_manager.h"
 #include "game/level/score_script.h"
 
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+  AudioManager::Register();
+}
 
 engine::GameHooks Hooks() {
   engine::GameHooks hooks;

@@ -1,9 +1,18 @@
 #include "engine/app/application.h"
 
+#include "engine/app/module_bridges.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/asset_paths.h"
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
 #include "engine/core/screen_view.h"
+#include "engine/input/sdl_input.h"
+#include "engine/physics2d/physics2d_system.h"
+#include "engine/physics2d/register_physics2d_types.h"
+#include "engine/anim/anim_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_types.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/sqlite_preference_store.h"
@@ -65,8 +74,19 @@ Application::~Application() {
 }
 
 void Application::InstallSystems() {
-  input_ = &runtime_->AddSystem(std::make_unique<InputSystem>());
+  auto input = std::make_unique<InputSystem>();
+  if (!options_.headless) SdlInput::Instance().OpenPads();  // pads announce themselves as window events
+  RenderSettings render{options_.headless, false, options_.screenshot, options_.screenshotAt, {}};
+  if (prefs_) render.fullscreen = prefs_->GetInt("fullscreen", 0) != 0;
+  if (auto dataDir = Paths::DataDirectory(options_.dataDir)) render.screenshotDir = *dataDir;
+  runtime_->AddSystem(std::make_unique<RenderSystem>(std::move(render), &input->state()));  // reads window events first
+  input_ = &runtime_->AddSystem(std::move(input));
+  runtime_->AddSystem(std::make_unique<Physics2DSystem>(
+      *runtime_, PhysicsSettings::Load(AssetPaths::Resolve("settings/physics.json").value_or(""))));
+  runtime_->AddSystem(std::make_unique<AnimSystem>());
   runtime_->AddSystem(std::make_unique<Tween>());
+  runtime_->AddSystem(std::make_unique<AudioSystem>(
+      AudioSystem::Settings{options_.headless, options_.audioOut, prefs_.get()}));
   if (prefs_) runtime_->AddSystem(std::make_unique<PreferenceCommit>(*prefs_));
 }
 
@@ -77,14 +97,20 @@ bool Application::Start() {
   Debug::ResetCounts();
 
   RegisterSerialTypes();
+  RegisterAudioTypes();
+  InstallModuleBridges();
+  RegisterPhysics2DTypes();
+  RegisterRenderTypes();
+  RegisterAnimTypes();
   if (hooks_.registerTypes) hooks_.registerTypes();
 
   if (options_.seed) Random::InitState(*options_.seed);
   else Random::InitState(std::random_device{}());
 
   const std::filesystem::path contentDir = ContentRoot(options_);
-  AssetPaths::Set(contentDir, options_.content.empty() ? std::filesystem::path(VANTOR_BUILT_CONTENT_DIR)
-                                                       : std::filesystem::path());
+  // Files the build makes (sprites, sounds) come from this build's tree whatever
+  // the authored tree is, so a test's own content still finds the game's art.
+  AssetPaths::Set(contentDir, VANTOR_BUILT_CONTENT_DIR);
   content_ = std::make_unique<ContentLoader>(contentDir);
 
   if (auto dataDir = Paths::DataDirectory(options_.dataDir)) {

@@ -15,6 +15,59 @@ bool ReadPair(const nlohmann::json& j, Vector2& out) {
   return true;
 }
 
+/// Joystick events: a button, an axis, or a pad plugged in or out.
+bool ParseJoystick(const nlohmann::json& e, InputEvent& event, std::string& error) {
+  if (!e["joystick"].is_number_integer() || e["joystick"].get<int>() < 1 || e["joystick"].get<int>() > 8) {
+    error = "\"joystick\" is a pad number from 1 to 8";
+    return false;
+  }
+  const int j = e["joystick"].get<int>();
+  event.device = j;
+  if (e.contains("connect")) {
+    if (!e["connect"].is_string()) {
+      error = "\"connect\" is the pad's name";
+      return false;
+    }
+    event.kind = InputEvent::Kind::JoystickAdded;
+    event.text = e["connect"].get<std::string>();
+    const std::string family = e.value("family", "");
+    if (family == "xbox") event.family = PadFamily::Xbox;
+    else if (family == "playstation") event.family = PadFamily::PlayStation;
+    else if (!family.empty()) {
+      error = "\"family\" is xbox or playstation";
+      return false;
+    }
+    return true;
+  }
+  if (e.contains("disconnect")) {
+    event.kind = InputEvent::Kind::JoystickRemoved;
+    return true;
+  }
+  if (e.contains("axis")) {
+    if (!e["axis"].is_number_integer() || !e.contains("value") || !e["value"].is_number()) {
+      error = "an axis event is {\"joystick\": j, \"axis\": n, \"value\": v}";
+      return false;
+    }
+    event.kind = InputEvent::Kind::JoystickAxis;
+    event.axis = e["axis"].get<int>();
+    event.value = std::clamp(e["value"].get<float>(), -1.0f, 1.0f);
+    return true;
+  }
+  if (!e.contains("button") || !e["button"].is_number_integer() || !e.contains("state") || !e["state"].is_string()) {
+    error = "a joystick event is {\"joystick\": j, \"button\": b, \"state\": \"down\"|\"up\"}";
+    return false;
+  }
+  const int b = e["button"].get<int>();
+  const std::string state = e["state"].get<std::string>();
+  if (b < 0 || b > 19 || (state != "down" && state != "up")) {
+    error = "button 0 to 19, \"state\" down or up";
+    return false;
+  }
+  event.kind = state == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+  event.key = InputState::KeyOfCode(JoystickButtonCode(j, b));
+  return true;
+}
+
 }  // namespace
 
 bool InputScript::LoadFile(const std::string& path, std::string& error) {
@@ -86,24 +139,31 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
       entry.event.kind = what == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
       entry.event.key = e["name"].get<std::string>();
     } else if (e.contains("joystick")) {
-      if (!e["joystick"].is_number_integer() || !e.contains("button") || !e["button"].is_number_integer() ||
-          !e.contains("state") || !e["state"].is_string()) {
-        error = where + ": a joystick event is {\"joystick\": j, \"button\": b, \"state\": \"down\"|\"up\"}";
+      if (!ParseJoystick(e, entry.event, error)) {
+        error = where + ": " + error;
         return false;
       }
-      const int j = e["joystick"].get<int>();
-      const int b = e["button"].get<int>();
-      if (j < 1 || j > 8 || b < 0 || b > 19) {
-        error = where + ": joystick 1 to 8, button 0 to 19";
+    } else if (e.contains("touch")) {
+      const std::string what = e["touch"].is_string() ? e["touch"].get<std::string>() : "";
+      if (what == "down") entry.event.kind = InputEvent::Kind::TouchDown;
+      else if (what == "move") entry.event.kind = InputEvent::Kind::TouchMove;
+      else if (what == "up") entry.event.kind = InputEvent::Kind::TouchUp;
+      else {
+        error = where + ": \"touch\" is down, move or up";
         return false;
       }
-      const std::string state = e["state"].get<std::string>();
-      if (state != "down" && state != "up") {
-        error = where + ": \"state\" is down or up";
+      entry.event.device = e.value("finger", 0);
+      if (e.contains("world")) {
+        if (!ReadPair(e["world"], entry.world)) {
+          error = where + ": \"world\" is [x, y]";
+          return false;
+        }
+        entry.worldPosition = true;
+      } else if (!e.contains("screen") || !ReadPair(e["screen"], entry.event.screen)) {
+        error = where + ": a touch needs \"world\" or \"screen\" [x, y]";
         return false;
       }
-      entry.event.kind = state == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-      entry.event.key = InputState::KeyOfCode(JoystickButtonCode(j, b));
+      entry.event.hasPosition = true;
     } else if (e.contains("text") && e["text"].is_string()) {
       entry.event.kind = InputEvent::Kind::Text;
       entry.event.text = e["text"].get<std::string>();

@@ -25,7 +25,7 @@ class InputScript {
  private:
   struct Entry {
     double t = 0;
-    InputEvent event{InputEvent::Kind::KeyDown, {}, 0, {0, 0}, false, {}};
+    InputEvent event{};
     bool worldPosition = false;
     Vector2 world{0, 0};
   };

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstring>
+#include <iterator>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,9 +88,10 @@ TEST_F(ProgramTest, StopsAtTheQuitSceneOrAfterSeconds) {
 }
 
 TEST_F(ProgramTest, AMissingSceneEndsWithOneClearLine) {
-  const RunResult run = Vantor("--headless --frames 5 --scene Next --content " + fixtures_ + " --data-dir " + Path("data"));
+  // The game's own content, as a player has it.
+  const RunResult run = Vantor("--headless --frames 5 --scene Nowhere --data-dir " + Path("data"));
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_EQ(run.output, "[error] Scene 'Next' could not be loaded: scenes/Next.json does not exist\n");
+  EXPECT_EQ(run.output, "[error] Scene 'Nowhere' could not be loaded: scenes/Nowhere.json does not exist\n");
 }
 
 TEST_F(ProgramTest, AnEmptyContentTreeStillStartsAndReports) {
@@ -107,6 +111,66 @@ TEST_F(ProgramTest, BadOptionsAndScriptsAreRefused) {
                          " --input " + Path("bad.json"));
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.output.find("event 0"), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+/// Reads a 16-bit PCM WAV as written by the loopback recorder.
+struct Wave {
+  int channels = 0, rate = 0;
+  std::vector<std::int16_t> samples;
+};
+
+Wave ReadWave(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Wave w;
+  if (bytes.size() < 44 || std::string(bytes.data(), 4) != "RIFF") return w;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const std::string id(bytes.data() + at, 4);
+    std::uint32_t size;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    if (id == "fmt ") {
+      std::uint16_t channels;
+      std::uint32_t rate;
+      std::memcpy(&channels, bytes.data() + at + 10, 2);
+      std::memcpy(&rate, bytes.data() + at + 12, 4);
+      w.channels = channels;
+      w.rate = static_cast<int>(rate);
+    } else if (id == "data") {
+      const size_t n = std::min<size_t>(size, bytes.size() - at - 8) / 2;
+      w.samples.resize(n);
+      std::memcpy(w.samples.data(), bytes.data() + at + 8, n * 2);
+    }
+    at += 8 + size + (size & 1);
+  }
+  return w;
+}
+
+TEST_F(ProgramTest, AudioOutRecordsWhatAPlayerWouldHearInStepWithGameTime) {
+  const RunResult run = Vantor("--headless --seconds 2 --scene Sound --content " + fixtures_ + " --data-dir " +
+                               Path("data") + " --audio-out " + Path("out.wav"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Wave w = ReadWave(Path("out.wav"));
+  ASSERT_GT(w.rate, 0);
+  ASSERT_GT(w.channels, 0);
+  const size_t frames = w.samples.size() / static_cast<size_t>(w.channels);
+  EXPECT_NEAR(static_cast<double>(frames) / w.rate, 2.0, 0.01) << "one frame of sound per game frame";
+  // Loud while the clip plays, silent after it: find the last loud sample.
+  size_t lastLoud = 0;
+  int peak = 0;
+  for (size_t i = 0; i < w.samples.size(); ++i) {
+    const int v = std::abs(static_cast<int>(w.samples[i]));
+    peak = std::max(peak, v);
+    if (v > 300) lastLoud = i / static_cast<size_t>(w.channels);
+  }
+  EXPECT_GT(peak, 3000) << "the recording holds sound, not silence";
+  const double heard = static_cast<double>(lastLoud) / w.rate;
+  EXPECT_GT(heard, 0.1);
+  EXPECT_LT(heard, 1.2) << "about the clip's length, then silence";
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "engine/audio/audio_system.h"
+
+#include "engine/audio/desktop_audio_device.h"
+#include "engine/audio/loopback_audio_device.h"
+#include "engine/core/debug.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/preference_store.h"
+
+namespace engine {
+namespace {
+AudioSystem* current = nullptr;
+}
+
+AudioClipCache& SharedClips() {
+  static AudioClipCache cache;
+  return cache;
+}
+
+AudioSystem::AudioSystem(Settings settings) : preferences_(settings.preferences), previous_(current) {
+  if (settings.headless) {
+    auto loopback = std::make_unique<LoopbackAudioDevice>();
+    loopback_ = loopback.get();
+    if (!settings.record.empty()) {
+      std::string error;
+      if (!loopback->StartRecording(settings.record, error)) Debug::LogError("Audio: " + error);
+    }
+    device_ = std::move(loopback);
+  } else {
+    device_ = std::make_unique<DesktopAudioDevice>();
+  }
+  if (preferences_)
+    for (const char* group : {"Master", "Music", "Effects"})
+      if (preferences_->HasKey(VolumeKey(group)))
+        if (MixerGroup* g = device_->mixer().Find(group)) g->SetVolume(preferences_->GetFloat(VolumeKey(group), 1));
+  current = this;
+}
+
+AudioSystem::~AudioSystem() {
+  if (loopback_) loopback_->StopRecording();
+  current = previous_;
+}
+
+AudioSystem* AudioSystem::Current() { return current; }
+
+void AudioSystem::SetVolume(const std::string& group, float volume) {
+  MixerGroup* g = device_->mixer().Find(group);
+  if (!g) {
+    Debug::LogWarning("Audio: no mixer group '" + group + "'");
+    return;
+  }
+  g->SetVolume(volume);
+  if (preferences_) preferences_->SetFloat(VolumeKey(group), g->volume());
+}
+
+float AudioSystem::GetVolume(const std::string& group) {
+  MixerGroup* g = device_->mixer().Find(group);
+  return g ? g->volume() : 0;
+}
+
+void AudioSystem::EndFrame(Runtime& runtime) {
+  if (loopback_) loopback_->Render(runtime.time().deltaTime);
+}
+
+}  // namespace engine
