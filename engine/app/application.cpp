@@ -78,7 +78,7 @@ void Application::InstallSystems() {
   if (!options_.headless) SdlInput::Instance().OpenPads();  // pads announce themselves as window events
   RenderSettings render{options_.headless, false, options_.screenshot, options_.screenshotAt, {}};
   if (prefs_) render.fullscreen = prefs_->GetInt("fullscreen", 0) != 0;
-  if (auto dataDir = Paths::DataDirectory(options_.dataDir)) render.screenshotDir = *dataDir;
+  render.screenshotDir = dataDir_;
   runtime_->AddSystem(std::make_unique<RenderSystem>(std::move(render), &input->state()));  // reads window events first
   input_ = &runtime_->AddSystem(std::move(input));
   runtime_->AddSystem(std::make_unique<Physics2DSystem>(
@@ -114,6 +114,7 @@ bool Application::Start() {
   content_ = std::make_unique<ContentLoader>(contentDir);
 
   if (auto dataDir = Paths::DataDirectory(options_.dataDir)) {
+    dataDir_ = *dataDir;
     prefs_ = std::make_unique<SqlitePreferenceStore>(*dataDir / "prefs.db");
     PlayerPrefs::Use(prefs_.get());
   }
@@ -122,6 +123,7 @@ bool Application::Start() {
   runtime_->SetSceneSource(content_.get());
   runtime_->SetBuildList(content_->BuildList());
   InstallSystems();
+  if (hooks_.installSystems) hooks_.installSystems(*this);
 
   if (!options_.inputScript.empty()) {
     std::string error;

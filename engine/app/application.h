@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,9 @@ class PreferenceStore;
 /// What the game adds to the engine: its component types and its part of the report.
 struct GameHooks {
   std::function<void()> registerTypes;
+  /// Called once the engine's systems are installed, before the first scene
+  /// loads: the game adds its own systems and services (the backend client).
+  std::function<void(class Application&)> installSystems;
   std::function<void(nlohmann::json& report)> extendReport;
 };
 
@@ -49,6 +53,8 @@ class Application {
   InputState& input() { return input_->state(); }
   const AppOptions& options() const { return options_; }
   PreferenceStore* preferences() { return prefs_.get(); }
+  /// The user data directory of this run; empty when there is none.
+  const std::filesystem::path& dataDir() const { return dataDir_; }
 
   /// Ends the running application after this frame.
   static void Quit();
@@ -67,6 +73,7 @@ class Application {
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<ContentLoader> content_;
   std::unique_ptr<PreferenceStore> prefs_;
+  std::filesystem::path dataDir_;
   InputSystem* input_ = nullptr;
   InputScript script_;
   bool hasScript_ = false;
