@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 
@@ -28,6 +30,9 @@ struct WaveCase {
   double hz;
   double rms;  // of a unit wave
 };
+// Tests are listed by case name rather than by the bytes of the case.
+void PrintTo(const WaveCase& c, std::ostream* out) { *out << c.name; }
+
 
 class Oscillators : public ::testing::TestWithParam<WaveCase> {};
 
@@ -87,6 +92,9 @@ struct FilterCase {
   double cutoff;
   double hz;
 };
+// Tests are listed by case name rather than by the bytes of the case.
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+
 
 class FilterResponse : public ::testing::TestWithParam<FilterCase> {};
 
@@ -179,6 +187,9 @@ struct NoiseCase {
   Wave wave;
   double slopeDb;  // band power at 4 kHz over band power at 500 Hz, equal-Q bands
 };
+// Tests are listed by case name rather than by the bytes of the case.
+void PrintTo(const NoiseCase& c, std::ostream* out) { *out << c.name; }
+
 
 class NoiseColour : public ::testing::TestWithParam<NoiseCase> {};
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 namespace synth {
@@ -16,6 +18,9 @@ struct BadRecipe {
   const char* field;
   const char* message;
 };
+// Tests are listed by case name rather than by the bytes of the case.
+void PrintTo(const BadRecipe& c, std::ostream* out) { *out << c.name; }
+
 
 class RecipeErrors : public ::testing::TestWithParam<BadRecipe> {};
 
