@@ -1,12 +1,14 @@
 #include "game/game_types.h"
 
 #include "game/audio/audio_manager.h"
+#include "game/input/register_input_types.h"
 #include "game/level/score_script.h"
 
 namespace game {
 
 void RegisterGameTypes() {
   AudioManager::Register();
+  RegisterInputTypes();
 }
 
 engine::GameHooks Hooks() {

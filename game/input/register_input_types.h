@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the component types of the controllers and their tools.
+void RegisterInputTypes();
+
+}  // namespace game
