@@ -3,12 +3,14 @@
 #include "game/audio/audio_manager.h"
 #include "game/input/register_input_types.h"
 #include "game/level/score_script.h"
+#include "game/ui/ui_types.h"
 
 namespace game {
 
 void RegisterGameTypes() {
   AudioManager::Register();
   RegisterInputTypes();
+  RegisterUiTypes();
 }
 
 engine::GameHooks Hooks() {

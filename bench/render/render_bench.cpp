@@ -1,5 +1,6 @@
-// One headless 1920 x 1080 software frame: 500 sprites, 20 lines, 5 particle
-// systems and 200 glyphs, drawn by the same code the window uses.
+// One headless 1920 x 1080 software frame: 500 sprites (one in five rotated),
+// 20 lines over them, 5 particle systems in the foreground and 200 glyphs of
+// HUD text on top, drawn by the same code and painter a software window uses.
 
 #include "engine/app/application.h"
 #include "engine/core/asset_paths.h"
@@ -38,6 +39,7 @@ void BuildScene(engine::Scene& scene) {
     auto& line = scene.CreateObject("l").AddComponent<engine::LineRenderer>();
     line.positions = {{-8, -4 + 0.4f * i, 0}, {0, -3.5f + 0.4f * i, 0}, {8, -4 + 0.4f * i, 0}};
     line.color = {0.3f, 0.2f, 0.1f, 1};
+    line.sortingOrder = 10;  // bands over the props, as a slingshot's would be
   }
   for (int i = 0; i < 5; ++i) {
     engine::GameObject& go = scene.CreateObject("p");
@@ -47,6 +49,8 @@ void BuildScene(engine::Scene& scene) {
     ps.rate = 100;
     ps.burst = 50;
     ps.color = {1, 0.8f, 0.2f, 1};
+    ps.size = 0.3f;
+    ps.sortingLayer = engine::SortingLayer::Foreground;
   }
   for (int i = 0; i < 5; ++i) {
     engine::GameObject& go = scene.CreateObject("t");
@@ -54,7 +58,8 @@ void BuildScene(engine::Scene& scene) {
     auto& tm = go.AddComponent<engine::TextMesh>();
     tm.text = "Forty glyphs of text in a label, drawn!!";
     tm.fontSize = 36;
-    go.AddComponent<engine::MeshRenderer>();
+    tm.color = {0.1f, 0.1f, 0.2f, 1};
+    go.AddComponent<engine::MeshRenderer>().sortingLayer = engine::SortingLayer::UI;  // a HUD over the world
   }
 }
 

@@ -19,6 +19,8 @@
 #include "engine/serial/inspect.h"
 #include "engine/serial/type_registry.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +87,7 @@ void Application::InstallSystems() {
       *runtime_, PhysicsSettings::Load(AssetPaths::Resolve("settings/physics.json").value_or(""))));
   runtime_->AddSystem(std::make_unique<AnimSystem>());
   runtime_->AddSystem(std::make_unique<Tween>());
+  runtime_->AddSystem(std::make_unique<UiSystem>());  // after the tween: lays out what its calls changed
   runtime_->AddSystem(std::make_unique<AudioSystem>(
       AudioSystem::Settings{options_.headless, options_.audioOut, prefs_.get()}));
   if (prefs_) runtime_->AddSystem(std::make_unique<PreferenceCommit>(*prefs_));
@@ -102,6 +105,7 @@ bool Application::Start() {
   RegisterPhysics2DTypes();
   RegisterRenderTypes();
   RegisterAnimTypes();
+  RegisterUiTypes();
   if (hooks_.registerTypes) hooks_.registerTypes();
 
   if (options_.seed) Random::InitState(*options_.seed);

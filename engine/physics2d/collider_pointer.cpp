@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/hooks.h"
+#include "engine/core/pointer_capture.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen_view.h"
 #include "engine/input/input.h"
@@ -62,7 +63,7 @@ Collider2D* ColliderPointer::TopAt(Vector2 world) {
 void ColliderPointer::Update() {
   const Vector3 screen = Input::mousePosition();
   const Vector2 world = ScreenView::Current().ScreenToWorld({screen.x, screen.y});
-  Collider2D* top = TopAt(world);
+  Collider2D* top = PointerCapture::IsCaptured({screen.x, screen.y}) ? nullptr : TopAt(world);
 
   if (top != hovered_.get()) {
     if (Collider2D* old = hovered_.get()) Send(*old, "OnMouseExit", [](Component& c) { c.OnMouseExit(); });

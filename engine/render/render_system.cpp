@@ -4,9 +4,10 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/overlay_pass.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/sdl_surface_output.h"
 #include "engine/render/sdl_window_output.h"
+#include "engine/render/surface_output.h"
 
 #include <ctime>
 
@@ -32,12 +33,10 @@ RenderSystem::~RenderSystem() {
 
 bool RenderSystem::EnsureOutput() {
   if (output_) return true;
-  if (outputFailed_) return false;
   constexpr int w = static_cast<int>(Camera::kScreenWidth), h = static_cast<int>(Camera::kScreenHeight);
   if (!settings_.headless) output_ = SdlWindowOutput::Create(w, h, settings_.fullscreen);
-  if (!output_) output_ = SdlSurfaceOutput::Create(w, h);
-  outputFailed_ = !output_;
-  return output_ != nullptr;
+  if (!output_) output_ = std::make_unique<SurfaceOutput>(w, h);
+  return true;
 }
 
 void RenderSystem::BeginFrame(Runtime& runtime) {
@@ -61,6 +60,7 @@ void RenderSystem::LateFrame(Runtime& runtime) {
 void RenderSystem::DrawNow(Runtime& runtime) {
   if (!EnsureOutput()) return;
   frame_.Draw(output_->painter(), runtime.loadedScenes(), Camera::main());
+  OverlayPass::DrawAll(output_->painter(), runtime.loadedScenes());
 }
 
 bool RenderSystem::ReadFrame(Image& out) { return output_ && output_->painter().ReadPixels(out); }

@@ -64,7 +64,6 @@ class RenderSystem final : public System {
   MainCameraView view_;
   bool shotTaken_ = false;
   bool shotRequested_ = false;
-  bool outputFailed_ = false;
 };
 
 }  // namespace engine

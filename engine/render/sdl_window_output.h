@@ -2,16 +2,19 @@
 
 #include "engine/render/render_output.h"
 #include "engine/render/sdl_painter.h"
+#include "engine/render/software_painter.h"
 
 #include <memory>
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
-/// The desktop window: resizable, the design resolution letterboxed into it,
-/// a hardware renderer where one exists and the software renderer otherwise.
+/// The desktop window: resizable, the design resolution letterboxed into it.
+/// With a hardware renderer SDL draws the frame; without one the software
+/// painter draws it (as in headless runs) and SDL only scales it into the window.
 class SdlWindowOutput final : public RenderOutput {
  public:
   /// nullptr (with an error line) when no window can be opened.
@@ -19,6 +22,8 @@ class SdlWindowOutput final : public RenderOutput {
   ~SdlWindowOutput() override;
 
   Painter& painter() override { return *painter_; }
+  /// True when frames are drawn by the software painter.
+  bool software() const { return software_ != nullptr; }
   void Present() override;
   void PollEvents(InputState& input, bool& quit) override;
   void SetFullscreen(bool on) override;
@@ -28,8 +33,10 @@ class SdlWindowOutput final : public RenderOutput {
   SdlWindowOutput() = default;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlPainter> painter_;
-  int designHeight_ = 0;
+  std::unique_ptr<SdlPainter> sdlPainter_;
+  std::unique_ptr<SoftwarePainter> software_;
+  SDL_Texture* frameTexture_ = nullptr;  // the software frame on its way to the window
+  Painter* painter_ = nullptr;
   bool fullscreen_ = false;
 };
 

@@ -93,15 +93,79 @@ TEST_F(RenderFixture, SpriteTintFlipAndSidecarPivot) {
   EXPECT_NE(error.find("no_such.png"), std::string::npos);
 }
 
-TEST_F(RenderFixture, FlipXMirrorsTheSprite) {
-  std::string error;
-  engine::Image half(2, 1);  // left pixel red, right pixel blue
-  half.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
-  SpriteRenderer& sr = Square(h, "s", {0, 0, 0}, {1, 1, 1, 1});
-  sr.sprite = engine::Sprite::FromImage(half, 1.0f / 2.0f);  // 4 x 2 world units
-  EXPECT_TRUE(Near(PixelAt(Frame(), {-1, 0}), {255, 0, 0}));
-  sr.flipX = true;
-  EXPECT_TRUE(Near(PixelAt(Frame(), {-1, 0}), {0, 0, 255}));
+using Rgb = std::array<int, 3>;
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+struct OrientationCase {
+  const char* name;
+  bool flipX, flipY;
+  float angle;
+  std::array<Rgb, 4> want;  // at the top-left, top-right, bottom-left and bottom-right quarters
+};
+
+class Orientation : public RenderFixture, public ::testing::WithParamInterface<OrientationCase> {};
+
+TEST_P(Orientation, FlipsMirrorThePictureBeforeTheObjectTurnsIt) {
+  const OrientationCase& c = GetParam();
+  engine::Image quarters(2, 2);  // red, green over blue, white
+  quarters.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  SpriteRenderer& sr = Square(h, "s", {3, 1, 0}, {1, 1, 1, 1});
+  sr.sprite = engine::Sprite::FromImage(quarters, 1);  // 2 x 2 world units
+  sr.flipX = c.flipX;
+  sr.flipY = c.flipY;
+  sr.transform().SetAngleZ(c.angle);
+  const engine::Image frame = Frame();
+  const engine::Vector2 at[4] = {{2.5f, 1.5f}, {3.5f, 1.5f}, {2.5f, 0.5f}, {3.5f, 0.5f}};
+  for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(Near(PixelAt(frame, at[i]), c.want[i])) << c.name << " quarter " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprites, Orientation,
+    ::testing::Values(OrientationCase{"upright", false, false, 0, {kRed, kGreen, kBlue, kWhite}},
+                      OrientationCase{"flipX", true, false, 0, {kGreen, kRed, kWhite, kBlue}},
+                      OrientationCase{"flipY", false, true, 0, {kBlue, kWhite, kRed, kGreen}},
+                      OrientationCase{"both", true, true, 0, {kWhite, kBlue, kGreen, kRed}},
+                      OrientationCase{"quarterTurn", false, false, 90, {kGreen, kWhite, kRed, kBlue}},
+                      OrientationCase{"flipXThenTurn", true, false, 90, {kRed, kBlue, kGreen, kWhite}},
+                      OrientationCase{"halfTurn", false, false, 180, {kWhite, kBlue, kGreen, kRed}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct EdgeCase {
+  const char* name;
+  engine::Vector3 position;
+  float angle;
+  engine::Vector2 inside, outside;
+};
+
+class ScreenEdges : public RenderFixture, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(ScreenEdges, SpritesPartlyOffScreenShowTheirVisiblePart) {
+  const EdgeCase& c = GetParam();
+  SpriteRenderer& sr = Square(h, "s", c.position, {1, 0, 0, 1});  // 1 x 1 world unit
+  sr.transform().SetAngleZ(c.angle);
+  const engine::Image frame = Frame();
+  EXPECT_TRUE(Near(PixelAt(frame, c.inside), {255, 0, 0})) << c.name;
+  EXPECT_TRUE(Near(PixelAt(frame, c.outside), {0, 0, 0})) << c.name;
+}
+
+// The screen spans x in [-8.89, 8.89] and y in [-5, 5].
+INSTANTIATE_TEST_SUITE_P(
+    Sprites, ScreenEdges,
+    ::testing::Values(EdgeCase{"topLeftCorner", {-8.889f, 5, 0}, 0, {-8.7f, 4.8f}, {-8.2f, 4.8f}},
+                      EdgeCase{"bottomTurned", {0, -5, 0}, 45, {0, -4.5f}, {0.5f, -4.6f}},
+                      EdgeCase{"rightTurned", {8.8f, 0.5f, 0}, 30, {8.85f, 0.5f}, {8.85f, 1.4f}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(RenderFixture, TranslucentSpritesBlendOverWhatIsBehind) {
+  camera->backgroundColor = {0, 0, 1, 1};
+  engine::Image halfClear(1, 1);
+  halfClear.rgba = {255, 0, 0, 128};
+  SpriteRenderer& glass = Square(h, "glass", {-2, 0, 0}, {1, 1, 1, 1});
+  glass.sprite = engine::Sprite::FromImage(halfClear, 1);
+  Square(h, "faded", {2, 0, 0}, {1, 1, 1, 0.5f});  // an opaque white sprite at half alpha
+  const engine::Image frame = Frame();
+  EXPECT_TRUE(Near(PixelAt(frame, {-2, 0}), {128, 0, 127}, 2));
+  EXPECT_TRUE(Near(PixelAt(frame, {2, 0}), {128, 128, 255}, 2));
 }
 
 TEST_F(RenderFixture, LineRendererDrawsItsWidthAlongThePoints) {

@@ -1,0 +1,11 @@
+#include "engine/ui/button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(const PointerEventData&) { Press(); }
+
+void Button::Press() {
+  if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/ui/canvas_layout.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+template <class T>
+T* Active(const GameObject& go) {
+  T* c = go.GetComponent<T>();
+  return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+float& Along(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float Along(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+}  // namespace
+
+void CanvasLayout::Collect(GameObject& object, int parent) {
+  const int index = static_cast<int>(nodes_.size());
+  nodes_.emplace_back();
+  Node& node = nodes_.back();
+  node.rt = object.GetComponent<RectTransform>();
+  node.rect = node.rt ? &node.rt->rect_ : &rootRect_;
+  node.parent = parent;
+  node.group = Active<LayoutGroup>(object);
+  node.fitter = Active<ContentSizeFitter>(object);
+  node.element = Active<LayoutElement>(object);
+  for (Graphic* g : object.GetComponents<Graphic>())
+    if (g->isActiveAndEnabled()) node.graphics.push_back(g);
+  if (parent >= 0) nodes_[static_cast<size_t>(parent)].children.push_back(index);
+  for (Transform* child : object.transform().children()) {
+    GameObject& go = child->gameObject();
+    if (!go.activeInHierarchy() || !go.GetComponent<RectTransform>() || go.GetComponent<Canvas>()) continue;
+    Collect(go, index);
+  }
+}
+
+bool CanvasLayout::Participates(const Node& node) const { return !(node.element && node.element->ignoreLayout); }
+
+float CanvasLayout::ChildSize(const Node& child, int axis, bool controlled) const {
+  if (controlled && child.preferred[axis] >= 0) return child.preferred[axis];
+  return Along(child.rect->size, axis);
+}
+
+void CanvasLayout::Preferred(Node& node, int axis) {
+  float preferred = -1;
+  for (const Graphic* g : node.graphics) preferred = std::max(preferred, g->PreferredSize(axis));
+  if (const LayoutGroup* g = node.group) {
+    const bool controlled = axis == 0 ? g->childControlWidth : g->childControlHeight;
+    float sum = 0, widest = 0;
+    int count = 0;
+    for (int c : node.children) {
+      const Node& child = nodes_[static_cast<size_t>(c)];
+      if (!Participates(child)) continue;
+      const float size = ChildSize(child, axis, controlled);
+      sum += size;
+      widest = std::max(widest, size);
+      ++count;
+    }
+    const float pad = axis == 0 ? g->padding.horizontal() : g->padding.vertical();
+    const float content = axis == g->stackAxis() ? sum + g->spacing * static_cast<float>(std::max(0, count - 1)) : widest;
+    preferred = std::max(preferred, pad + content);
+  }
+  node.flexible[axis] = 0;
+  if (const LayoutElement* e = node.element) {
+    const float wish = axis == 0 ? e->preferredWidth : e->preferredHeight;
+    if (wish >= 0) preferred = wish;
+    node.flexible[axis] = std::max(0.0f, axis == 0 ? e->flexibleWidth : e->flexibleHeight);
+  }
+  node.preferred[axis] = preferred;
+}
+
+void CanvasLayout::Place(Node& node, int axis) {
+  if (node.parent < 0 || !node.rt) return;
+  const Rect& parent = *nodes_[static_cast<size_t>(node.parent)].rect;
+  RectTransform& rt = *node.rt;
+  if (!node.driven[axis] && node.fitter &&
+      (axis == 0 ? node.fitter->horizontalFit : node.fitter->verticalFit) == FitMode::PreferredSize &&
+      node.preferred[axis] >= 0) {
+    const float span = (Along(rt.anchorMax, axis) - Along(rt.anchorMin, axis)) * Along(parent.size, axis);
+    Along(rt.sizeDelta, axis) = node.preferred[axis] - span;
+  }
+  if (node.driven[axis]) return;
+  const Rect r = rt.RectIn(parent);
+  Along(node.rect->min, axis) = Along(r.min, axis);
+  Along(node.rect->size, axis) = Along(r.size, axis);
+}
+
+void CanvasLayout::Arrange(Node& node, int axis) {
+  const LayoutGroup& g = *node.group;
+  std::vector<Node*> kids;
+  for (int c : node.children)
+    if (Participates(nodes_[static_cast<size_t>(c)])) kids.push_back(&nodes_[static_cast<size_t>(c)]);
+  if (kids.empty()) return;
+  const Rect& rect = *node.rect;
+  const bool controlled = axis == 0 ? g.childControlWidth : g.childControlHeight;
+  const bool expand = axis == 0 ? g.childForceExpandWidth : g.childForceExpandHeight;
+  const float padBefore = axis == 0 ? g.padding.left : g.padding.top;
+  const float content = Along(rect.size, axis) - (axis == 0 ? g.padding.horizontal() : g.padding.vertical());
+  const int column = static_cast<int>(g.childAlignment) % 3, row = static_cast<int>(g.childAlignment) / 3;
+  const float align = static_cast<float>(axis == 0 ? column : row) / 2;  // 0 at the start (left, top)
+
+  std::vector<float> sizes, offsets;  // offsets from the start edge, along the reading direction
+  if (axis == g.stackAxis()) {
+    float total = g.spacing * static_cast<float>(kids.size() - 1), flexSum = 0;
+    for (Node* k : kids) {
+      sizes.push_back(ChildSize(*k, axis, controlled));
+      total += sizes.back();
+      flexSum += k->flexible[axis];
+    }
+    float slotExtra = 0;
+    const float left = content - total;
+    if (left > 0) {
+      if (controlled && flexSum > 0) {
+        for (size_t i = 0; i < kids.size(); ++i) sizes[i] += left * kids[i]->flexible[axis] / flexSum;
+      } else if (controlled && expand) {
+        for (float& s : sizes) s += left / static_cast<float>(kids.size());
+      } else if (expand) {
+        slotExtra = left / static_cast<float>(kids.size());
+      }
+    }
+    float used = g.spacing * static_cast<float>(kids.size() - 1);
+    for (size_t i = 0; i < kids.size(); ++i) used += sizes[i] + slotExtra;
+    float at = std::max(0.0f, content - used) * align;
+    for (size_t i = 0; i < kids.size(); ++i) {
+      offsets.push_back(at + slotExtra * align);
+      at += sizes[i] + slotExtra + g.spacing;
+    }
+  } else {
+    for (Node* k : kids) {
+      float size = ChildSize(*k, axis, controlled);
+      // A controlled child fills the group's width when expanding, and never passes it.
+      if (controlled && expand) size = content;
+      else if (controlled && k->preferred[axis] >= 0) size = std::min(size, content);
+      sizes.push_back(size);
+      offsets.push_back((content - size) * align);
+    }
+  }
+
+  for (size_t i = 0; i < kids.size(); ++i) {
+    // Only the rectangle is driven: the authored fields stay, so that a child
+    // whose wish goes away gets its own size back.
+    Node& k = *kids[i];
+    const float size = sizes[i], from = padBefore + offsets[i];
+    Along(k.rect->size, axis) = size;
+    Along(k.rect->min, axis) = axis == 0 ? rect.min.x + from : rect.max().y - from - size;
+    k.driven[axis] = true;
+  }
+}
+
+void CanvasLayout::Run(Canvas& canvas) {
+  nodes_.clear();
+  Collect(canvas.gameObject(), -1);
+  *nodes_[0].rect = canvas.rect();
+  for (size_t i = 1; i < nodes_.size(); ++i)
+    *nodes_[i].rect = nodes_[i].rt->RectIn(*nodes_[static_cast<size_t>(nodes_[i].parent)].rect);
+  for (int axis = 0; axis < 2; ++axis) {
+    // Nodes are listed parents first: backwards visits every child before its parent.
+    for (size_t i = nodes_.size(); i-- > 0;) Preferred(nodes_[i], axis);
+    for (Node& node : nodes_) {
+      Place(node, axis);
+      if (node.group) Arrange(node, axis);
+    }
+  }
+  const float scale = canvas.scaleFactor();
+  for (Node& node : nodes_) {
+    if (!node.rt) continue;
+    const Vector2 pivot = (node.rect->min + node.rect->size * node.rt->pivot) * scale;
+    Transform& t = node.rt->transform();
+    const Vector3 at = t.position();
+    if (std::abs(at.x - pivot.x) > 1e-4f || std::abs(at.y - pivot.y) > 1e-4f) t.SetPosition({pivot.x, pivot.y, at.z});
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/hooks.h"
+#include "engine/core/pointer_capture.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_paint.h"
+
+namespace engine {
+namespace {
+
+template <class T, class F>
+void ForEach(const std::vector<Scene*>& scenes, F&& visit) {
+  for (Scene* scene : scenes) {
+    if (!scene) continue;
+    // Copied: a visit may add components.
+    const std::vector<Component*> components = scene->components();
+    for (Component* c : components)
+      if (auto* t = dynamic_cast<T*>(c); t && t->isActiveAndEnabled()) visit(*t);
+  }
+}
+
+}  // namespace
+
+UiSystem::UiSystem() {
+  OverlayPass::Add(this);
+  PointerCapture::Install([this](Vector2 screen) { return events_.IsPointerOverUi(screen); });
+}
+
+UiSystem::~UiSystem() {
+  OverlayPass::Remove(this);
+  PointerCapture::Install({});
+}
+
+void UiSystem::Layout(const std::vector<Scene*>& scenes) {
+  ForEach<InputField>(scenes, [](InputField& f) { f.Refresh(); });
+  for (Canvas* canvas : Canvas::InDrawOrder(scenes)) layout_.Run(*canvas);
+}
+
+void UiSystem::ApplyTints(const std::vector<Scene*>& scenes) {
+  ForEach<Selectable>(scenes, [](Selectable& s) { s.ApplyTint(); });
+}
+
+void UiSystem::PointerEvents(Runtime& runtime) {
+  Layout(runtime.loadedScenes());
+  events_.Process(runtime);
+  ApplyTints(runtime.loadedScenes());
+}
+
+void UiSystem::LateFrame(Runtime& runtime) {
+  Layout(runtime.loadedScenes());
+  ApplyTints(runtime.loadedScenes());
+}
+
+void UiSystem::DrawOverlay(Painter& painter, const std::vector<Scene*>& scenes) {
+  Layout(scenes);
+  UiPaint paint(painter);
+  for (Canvas* canvas : Canvas::InDrawOrder(scenes))
+    for (GameObject* object : canvas->DrawOrder()) {
+      for (Graphic* g : object->GetComponents<Graphic>())
+        if (g->isActiveAndEnabled()) detail::Guard(*g, "Paint", [&] { g->Paint(paint); });
+      // Selection and caret lie under the field's text, which its children draw.
+      if (auto* field = object->GetComponent<InputField>(); field && field->isActiveAndEnabled()) field->PaintCaret(paint);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the tooltip components (ToolTipSystem, Tooltip, ToolTipTrigger).
+void RegisterUiTypes();
+
+}  // namespace game

@@ -1,0 +1,140 @@
+#include "tests/engine/ui/ui_fixture.h"
+
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/vertical_layout_group.h"
+
+namespace vantor::testing {
+namespace {
+
+class LayoutTest : public UiFixture {
+ protected:
+  void Layout() { h.runtime().GetSystem<engine::UiSystem>()->Layout(h.runtime().loadedScenes()); }
+  static engine::Rect RectOf(engine::GameObject& go) { return go.GetComponent<engine::RectTransform>()->screenRect(); }
+};
+
+::testing::AssertionResult RectIs(const engine::Rect& got, float x, float y, float w, float hgt) {
+  const float want[] = {x, y, w, hgt}, have[] = {got.min.x, got.min.y, got.size.x, got.size.y};
+  for (int i = 0; i < 4; ++i)
+    if (std::abs(want[i] - have[i]) > 0.01f)
+      return ::testing::AssertionFailure() << "rect (" << have[0] << ", " << have[1] << ") size (" << have[2] << ", "
+                                           << have[3] << ") wanted (" << x << ", " << y << ") size (" << w << ", "
+                                           << hgt << ")";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(LayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
+  struct Case {
+    engine::Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    engine::Rect expected;
+  };
+  const Case cases[] = {
+      // Centred in the screen.
+      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {{860, 490}, {200, 100}}},
+      // Top-right corner, pivot at its own top-right, 10 in from both edges.
+      {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}, {{1710, 970}, {200, 100}}},
+      // Stretched along the bottom with 20 margins: sizeDelta is what the anchors' span gains.
+      {{0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {-40, 80}, {{20, 20}, {1880, 80}}},
+      // Stretched over everything.
+      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {{0, 0}, {1920, 1080}}},
+  };
+  engine::GameObject& canvas = MakeCanvas();
+  engine::GameObject& e = Element("E", canvas, {0, 0}, {0, 0});
+  auto& rt = *e.GetComponent<engine::RectTransform>();
+  for (const Case& c : cases) {
+    rt.anchorMin = c.anchorMin;
+    rt.anchorMax = c.anchorMax;
+    rt.pivot = c.pivot;
+    rt.anchoredPosition = c.anchoredPosition;
+    rt.sizeDelta = c.sizeDelta;
+    Layout();
+    EXPECT_TRUE(RectIs(RectOf(e), c.expected.min.x, c.expected.min.y, c.expected.size.x, c.expected.size.y));
+    const engine::Vector3 p = e.transform().position();
+    EXPECT_NEAR(p.x, c.expected.min.x + c.expected.size.x * c.pivot.x, 0.01) << "the transform sits at the pivot";
+  }
+}
+
+TEST_F(LayoutTest, TheCanvasScalesTheReferenceResolutionToTheScreen) {
+  engine::GameObject& canvas = MakeCanvas();
+  canvas.GetComponent<engine::Canvas>()->referenceResolution = {960, 540};
+  engine::GameObject& e = Element("E", canvas, {100, 50}, {200, 100});
+  Layout();
+  EXPECT_TRUE(RectIs(RectOf(e), 200, 100, 400, 200));
+}
+
+TEST_F(LayoutTest, AVerticalGroupStacksItsChildrenFromTheTop) {
+  engine::GameObject& canvas = MakeCanvas();
+  engine::GameObject& list = Element("List", canvas, {100, 100}, {400, 600});
+  auto& group = list.AddComponent<engine::VerticalLayoutGroup>();
+  group.padding = {10, 20, 30, 40};
+  group.spacing = 5;
+  engine::GameObject& first = Element("First", list, {0, 0}, {50, 60});
+  engine::GameObject& second = Element("Second", list, {0, 0}, {50, 80});
+  second.AddComponent<engine::LayoutElement>().preferredHeight = 100;
+  engine::GameObject& hidden = Element("Hidden", list, {0, 0}, {50, 80});
+  hidden.SetActive(false);
+  engine::GameObject& third = Element("Third", list, {0, 0}, {50, 70});
+  Layout();
+  // Children fill the width less the padding; heights are their own, or the layout element's.
+  EXPECT_TRUE(RectIs(RectOf(first), 110, 700 - 30 - 60, 370, 60));
+  EXPECT_TRUE(RectIs(RectOf(second), 110, 610 - 5 - 100, 370, 100));
+  EXPECT_TRUE(RectIs(RectOf(third), 110, 505 - 5 - 70, 370, 70)) << "inactive children take no room";
+
+  // A switched-off layout element overrides nothing.
+  second.GetComponent<engine::LayoutElement>()->SetEnabled(false);
+  Layout();
+  EXPECT_NEAR(RectOf(second).size.y, 80, 0.01);
+}
+
+TEST_F(LayoutTest, AHorizontalGroupSharesTheRoomLeftByFlexibleWidth) {
+  engine::GameObject& canvas = MakeCanvas();
+  engine::GameObject& row = Element("Row", canvas, {0, 0}, {1000, 100});
+  row.AddComponent<engine::HorizontalLayoutGroup>().spacing = 10;
+  engine::GameObject& fixed = Element("Fixed", row, {0, 0}, {180, 50});
+  engine::GameObject& one = Element("One", row, {0, 0}, {100, 50});
+  one.AddComponent<engine::LayoutElement>().flexibleWidth = 1;
+  engine::GameObject& three = Element("Three", row, {0, 0}, {100, 50});
+  three.AddComponent<engine::LayoutElement>().flexibleWidth = 3;
+  Layout();
+  // 1000 - 380 - 20 = 600 left: a quarter to One, three quarters to Three; heights fill the row.
+  EXPECT_TRUE(RectIs(RectOf(fixed), 0, 0, 180, 100));
+  EXPECT_TRUE(RectIs(RectOf(one), 190, 0, 250, 100));
+  EXPECT_TRUE(RectIs(RectOf(three), 450, 0, 550, 100));
+}
+
+TEST_F(LayoutTest, AFittedPanelGrowsWithItsText) {
+  engine::GameObject& canvas = MakeCanvas();
+  engine::GameObject& panel = Element("Panel", canvas, {100, 100}, {10, 10});
+  auto& group = panel.AddComponent<engine::VerticalLayoutGroup>();
+  group.padding = {10, 10, 10, 10};
+  auto& fitter = panel.AddComponent<engine::ContentSizeFitter>();
+  fitter.horizontalFit = fitter.verticalFit = engine::FitMode::PreferredSize;
+  engine::GameObject& label = Element("Label", panel, {0, 0}, {10, 10});
+  auto& text = label.AddComponent<engine::Text>();
+  text.fontSize = 24;
+  text.text = "Short";
+  Layout();
+  const engine::Rect small = RectOf(panel);
+  EXPECT_NEAR(small.size.x, text.PreferredSize(0) + 20, 0.01);
+  EXPECT_GT(small.size.x, 40);
+  EXPECT_NEAR(small.min.y, 100, 0.01) << "it grows away from its pivot (bottom-left)";
+
+  text.text = "A much longer line of text than before";
+  Layout();
+  EXPECT_GT(RectOf(panel).size.x, small.size.x + 100);
+  EXPECT_EQ(text.lineCount(), 1);
+
+  // A width limit on the panel: the text wraps and the panel grows downwards in lines.
+  panel.AddComponent<engine::LayoutElement>().preferredWidth = 200;
+  Layout();
+  EXPECT_NEAR(RectOf(panel).size.x, 200, 0.01);
+  EXPECT_GT(text.lineCount(), 2);
+  EXPECT_NEAR(RectOf(panel).size.y, text.lineHeightPixels() * static_cast<float>(text.lineCount()) + 20, 0.5);
+  for (const engine::Vector3& v : text.drawnMesh().vertices) EXPECT_LE(v.x, 182.0f) << "every glyph inside the width";
+}
+
+}  // namespace
+}  // namespace vantor::testing
