@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -128,6 +129,21 @@ struct FieldCodec<std::vector<T>> {
     for (const T& item : v) out.push_back(FieldCodec<T>::Write(item));
     return out;
   }
+};
+
+/// A value that may be absent: null in files.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static void Read(const Json& j, std::optional<T>& v, ReadContext& ctx) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    T value{};
+    FieldCodec<T>::Read(j, value, ctx);
+    v = std::move(value);
+  }
+  static Json Write(const std::optional<T>& v) { return v ? Json(FieldCodec<T>::Write(*v)) : Json(); }
 };
 
 namespace detail {

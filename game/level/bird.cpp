@@ -1,0 +1,77 @@
+#include "game/level/bird.h"
+
+#include "engine/core/game_object.h"
+#include "game/audio/sound_cue.h"
+#include "game/level/bird_health.h"
+#include "game/level/bird_pointer.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+void Bird::Awake() {
+  _rigidbody2D = GetComponent<engine::Rigidbody2D>();
+  _spriteRenderer = GetComponent<engine::SpriteRenderer>();
+}
+
+void Bird::Start() {
+  if (!_rigidbody2D) return;
+  _startPosition = _rigidbody2D->position();
+  _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  _rigidbody2D->SetRotation(0);
+  _rigidbody2D->SetVelocity({0, 0});
+  _rigidbody2D->SetAngularVelocity(0);
+  _rigidbody2D->SetFreezeRotation(true);
+}
+
+void Bird::OnMouseDown() {
+  if (_spriteRenderer) _spriteRenderer->color = engine::Color(1, 0, 0, 1);
+  isDragging_ = true;
+  if (_rigidbody2D) _rigidbody2D->SetRotation(0);
+}
+
+void Bird::OnMouseDrag() {
+  const engine::Vector2 pointer = game::PointerWorldPosition();
+  Distance2 = glm::distance(pointer, _startPosition);
+  if (_rigidbody2D) _rigidbody2D->SetPosition(game::PulledBirdPosition(pointer, _startPosition, _maxDragDistance));
+  Distance2 = std::min(Distance2, kMaxCountedPull);
+}
+
+void Bird::OnMouseUp() {
+  if (!_rigidbody2D) return;
+  const engine::Vector2 direction = game::UnitOrZero(_startPosition - _rigidbody2D->position());
+  _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Dynamic);
+  // A continuous force for one step: it is the pointer's distance, not the bird's, that counts.
+  _rigidbody2D->AddForce(direction * _MaxLaunchForce * (Distance2 / _maxDragDistance), engine::ForceMode2D::Force);
+  if (_spriteRenderer) _spriteRenderer->color = engine::Color::White();
+  StartCoroutine(ResetAfterDelay());
+  isDragging_ = false;
+  if (_particleSystem) _particleSystem->Play();
+  game::PlaySound("Whoosh");
+  _rigidbody2D->SetFreezeRotation(true);
+}
+
+void Bird::OnCollisionEnter2D(const engine::Collision2D&) {
+  if (_rigidbody2D) _rigidbody2D->SetFreezeRotation(false);
+  if (auto* health = GetComponent<BirdHealth>()) health->TakeDamage(kContactDamage);
+  game::PlaySound("CrateSmash");
+}
+
+engine::Routine Bird::ResetAfterDelay() {
+  co_await engine::WaitForSeconds(kResetDelay);
+  if (!_rigidbody2D) co_return;
+  if (nextBird) {
+    _rigidbody2D->SetFreezeRotation(true);
+    gameObject().SetActive(false);
+    nextBird->SetActive(true);
+    _rigidbody2D->SetRotation(0);
+  } else {
+    if (_particleSystem) _particleSystem->Stop();
+    _rigidbody2D->SetPosition(_startPosition);
+    _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    _rigidbody2D->SetVelocity({0, 0});
+    _rigidbody2D->SetRotation(0);
+  }
+  _rigidbody2D->SetAngularVelocity(0);
+  _rigidbody2D->SetFreezeRotation(true);
+}

@@ -1,0 +1,111 @@
+#include "game/level/bird_new.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/physics2d/collider2d.h"
+#include "game/audio/sound_cue.h"
+#include "game/level/bird_health.h"
+#include "game/level/bird_pointer.h"
+#include "game/level/draw_trajectory.h"
+
+#include <glm/geometric.hpp>
+
+namespace {
+const engine::Color kHeldTint{1, 0, 0, 1};
+}
+
+void BirdNew::Awake() {
+  _rigidbody2D = GetComponent<engine::Rigidbody2D>();
+  _spriteRenderer = GetComponent<engine::SpriteRenderer>();
+}
+
+void BirdNew::Start() {
+  if (!_rigidbody2D) return;
+  _startPosition = _rigidbody2D->position();
+  _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  _rigidbody2D->SetRotation(0);
+  _rigidbody2D->SetVelocity({0, 0});
+  _rigidbody2D->SetAngularVelocity(0);
+  _rigidbody2D->SetFreezeRotation(true);
+}
+
+void BirdNew::OnMouseDown() {
+  mousePressDownPos = engine::Input::mousePosition();
+  game::PlaySound("RubberBand");
+  if (_spriteRenderer) _spriteRenderer->color = kHeldTint;
+  isDragging_ = true;
+  canDrag = true;
+  if (_rigidbody2D) _rigidbody2D->SetRotation(0);
+}
+
+void BirdNew::OnMouseDrag() {
+  const engine::Vector3 pointer = engine::Input::mousePosition();
+  const engine::Vector2 force{(pointer.x - mousePressDownPos.x) * springRange,
+                              (pointer.y - mousePressDownPos.y) * springRange};
+  if (DrawTrajectory::Instance && _rigidbody2D)
+    DrawTrajectory::Instance->UpdateTrajectory(force, *_rigidbody2D, _startPosition);
+  SetCollidersEnabled(false);
+  if (!canDrag || !pivot) return;
+  const engine::Vector2 world = game::PointerWorldPosition();
+  const engine::Vector3 center = pivot->position();
+  dis = engine::Vector3(world.x - center.x, world.y - center.y, 0);
+  if (glm::length(dis) > springRange) {
+    currentPowerPullBar = -force.x;
+    dis = glm::normalize(dis) * springRange;
+  }
+  transform().SetPosition(center + dis);
+}
+
+void BirdNew::OnMouseUp() {
+  SetCollidersEnabled(true);
+  if (!canDrag) return;
+  canDrag = false;
+  if (!_rigidbody2D) return;
+  _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Dynamic);
+  const float length = glm::length(dis);
+  // Opposite to the pull: maxVel at a full pull, proportionally less at a shorter one.
+  const engine::Vector3 velocity =
+      length > 0 ? -(dis / length * maxVel * length) / springRange : engine::Vector3(0, 0, 0);
+  _rigidbody2D->SetVelocity({velocity.x, velocity.y});
+  if (_particleSystem) _particleSystem->Play();
+  if (_spriteRenderer) _spriteRenderer->color = engine::Color::White();
+  StartCoroutine(ResetAfterDelay());
+  isDragging_ = false;
+  game::PlaySound("Whoosh");
+  _rigidbody2D->SetFreezeRotation(true);
+}
+
+void BirdNew::OnCollisionEnter2D(const engine::Collision2D&) {
+  if (_rigidbody2D) _rigidbody2D->SetFreezeRotation(false);
+  if (auto* health = GetComponent<BirdHealth>()) health->TakeDamage(kContactDamage);
+  game::PlaySound("CrateSmash");
+}
+
+void BirdNew::OnMovement(engine::Vector2 value) { rawInputMovement = engine::Vector3(value.x, 0, value.y); }
+
+engine::Routine BirdNew::ResetAfterDelay() {
+  co_await engine::WaitForSeconds(kResetDelay);
+  if (!_rigidbody2D) co_return;
+  if (nextBird) {
+    _rigidbody2D->SetFreezeRotation(true);
+    gameObject().SetActive(false);
+    nextBird->SetActive(true);
+    _rigidbody2D->SetRotation(0);
+  } else {
+    if (_particleSystem) _particleSystem->Stop();
+    _rigidbody2D->SetPosition(_startPosition);
+    _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    _rigidbody2D->SetVelocity({0, 0});
+    _rigidbody2D->SetRotation(0);
+  }
+  _rigidbody2D->SetAngularVelocity(0);
+  _rigidbody2D->SetFreezeRotation(true);
+  forcep = 0;
+  isDragging_ = false;
+  canDrag = true;
+}
+
+void BirdNew::SetCollidersEnabled(bool enabled) {
+  if (auto* collider = GetComponent<engine::Collider2D>()) collider->SetEnabled(enabled);
+}
