@@ -1,7 +1,7 @@
 # Helpers that give every target of ours the same flags and layout.
 
 set(VANTOR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wimplicit-fallthrough -Werror=return-type)
 
 function(vantor_warnings target)

@@ -12,8 +12,8 @@ void AnimSystem::LateFrame(Runtime& runtime) {
   // Events may add or remove components: collect first, then advance those still running.
   std::vector<Ref<Animator>> animators;
   for (Scene* scene : runtime.loadedScenes())
-    for (Component* c : scene->components())
-      if (auto* a = dynamic_cast<Animator*>(c); a && a->isActiveAndEnabled()) animators.emplace_back(a);
+    for (Animator* a : scene->ComponentsOf<Animator>())
+      if (a->isActiveAndEnabled()) animators.emplace_back(a);
   const float dt = runtime.time().deltaTime;
   for (Ref<Animator>& a : animators)
     if (a && a->isActiveAndEnabled()) a->Advance(dt);

@@ -110,4 +110,8 @@ void AudioDevice::Close() {
   device_ = nullptr;
 }
 
+bool AudioDevice::AnyPlaying() const {
+  return std::any_of(voices_.begin(), voices_.end(), [](const Voice* v) { return v->IsPlaying(); });
+}
+
 }  // namespace engine

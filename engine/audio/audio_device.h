@@ -29,6 +29,8 @@ class AudioDevice {
   /// group. A voice that outlives its device falls silent and stays safe to call.
   std::unique_ptr<Voice> CreateVoice();
   Mixer& mixer() { return mixer_; }
+  /// True while any voice of this device is playing.
+  bool AnyPlaying() const;
 
  protected:
   AudioDevice();

@@ -18,7 +18,11 @@ AudioClipCache& SharedClips() {
 
 AudioSystem::AudioSystem(Settings settings) : preferences_(settings.preferences), previous_(current) {
   if (settings.headless) {
-    auto loopback = std::make_unique<LoopbackAudioDevice>();
+    // Nobody hears an unrecorded headless run: mix it at a low rate, which keeps
+    // every clip's timing and costs a fraction of full-rate stereo.
+    LoopbackAudioDevice::Format format;
+    if (settings.record.empty()) format = {8000, 1};
+    auto loopback = std::make_unique<LoopbackAudioDevice>(format);
     loopback_ = loopback.get();
     if (!settings.record.empty()) {
       std::string error;
@@ -58,7 +62,8 @@ float AudioSystem::GetVolume(const std::string& group) {
 }
 
 void AudioSystem::EndFrame(Runtime& runtime) {
-  if (loopback_) loopback_->Render(runtime.time().deltaTime);
+  // A recording needs every frame; otherwise silence need not be mixed at all.
+  if (loopback_ && (loopback_->IsRecording() || loopback_->AnyPlaying())) loopback_->Render(runtime.time().deltaTime);
 }
 
 }  // namespace engine

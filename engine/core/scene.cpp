@@ -42,6 +42,12 @@ void Scene::Register(Component& component) {
   if (dynamic_cast<Transform*>(&component)) return;  // transforms have no moments
   component.slot_ = components_.size();
   components_.push_back(&component);
+  for (auto& [type, view] : views_)
+    if (!view->stale) view->Add(component);
+}
+
+void Scene::MarkViewsStale() {
+  for (auto& [type, view] : views_) view->stale = true;
 }
 
 void Scene::Unregister(Component& component) {
@@ -49,6 +55,8 @@ void Scene::Unregister(Component& component) {
   if (slot < components_.size() && components_[slot] == &component) {
     components_[slot] = nullptr;
     ++holes_;
+    for (auto& [type, view] : views_)
+      if (!view->stale) view->Remove(component);
   }
   component.slot_ = static_cast<size_t>(-1);
 }
@@ -70,6 +78,8 @@ void Scene::AdoptAll(Scene& from, bool activate) {
   }
   from.components_.clear();
   from.holes_ = 0;
+  from.MarkViewsStale();
+  MarkViewsStale();
   if (activate)
     for (GameObject* root : roots) root->RefreshActivation();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -49,6 +50,24 @@ class Scene {
   /// Moves `root` and its whole hierarchy into this scene (it must have no
   /// parent). With `activate`, a running scene runs the moments that follow at once.
   void Adopt(GameObject& root, bool activate = true);
+  /// The components of type T (or derived) in the order they were added,
+  /// enabled or not. Kept between changes of the scene's component set, so a
+  /// module's per-frame pass costs no type tests; copy it before a pass that
+  /// may add or remove components.
+  template <class T>
+  const std::vector<T*>& ComponentsOf() {
+    auto& slot = views_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<View<T>>();
+    auto& view = static_cast<View<T>&>(*slot);
+    if (view.stale) {
+      view.items.clear();
+      for (Component* c : components_)
+        if (c) view.Add(*c);
+      view.stale = false;
+    }
+    return view.items;
+  }
+
   /// Moves every object of `from` into this scene, keeping their order.
   void AdoptAll(Scene& from, bool activate = true);
   /// Brings every object's hierarchy flag up to date, running Awake and OnEnable
@@ -83,6 +102,26 @@ class Scene {
   std::vector<Component*> components_;
   size_t holes_ = 0;
   std::unordered_map<std::type_index, std::unique_ptr<SceneData>> data_;
+
+  // Typed views follow single additions and removals; a bulk move marks them stale.
+  struct ViewBase {
+    virtual ~ViewBase() = default;
+    virtual void Add(Component& c) = 0;
+    virtual void Remove(Component& c) = 0;
+    bool stale = true;
+  };
+  template <class T>
+  struct View final : ViewBase {
+    std::vector<T*> items;
+    void Add(Component& c) override {
+      if (T* t = dynamic_cast<T*>(&c)) items.push_back(t);
+    }
+    void Remove(Component& c) override {
+      if (T* t = dynamic_cast<T*>(&c)) std::erase(items, t);
+    }
+  };
+  void MarkViewsStale();
+  std::unordered_map<std::type_index, std::unique_ptr<ViewBase>> views_;
 };
 
 }  // namespace engine

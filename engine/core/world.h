@@ -29,10 +29,19 @@ template <class T>
 T* FindObjectOfType() {
   Runtime* runtime = Runtime::Current();
   if (!runtime) return nullptr;
-  for (Scene* scene : runtime->loadedScenes())
+  for (Scene* scene : runtime->loadedScenes()) {
+    // The typed view says quickly whether there is one, and which when there is only one.
+    const std::vector<T*>& candidates = scene->ComponentsOf<T>();
+    T* only = nullptr;
+    int active = 0;
+    for (T* t : candidates)
+      if (t->gameObject().activeInHierarchy() && ++active == 1) only = t;
+    if (active == 1) return only;
+    if (active == 0) continue;
     for (const auto& go : scene->objects())
       if (go->activeInHierarchy())
         if (T* t = go->GetComponent<T>()) return t;
+  }
   return nullptr;
 }
 

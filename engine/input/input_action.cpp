@@ -125,6 +125,7 @@ void InputAction::AddBinding(InputBinding binding) {
       throw InputActionError(where + ": a composite part (\"" + binding.name + "\") without its composite");
     head->parts.push_back(bound_.size());
     b.control = ControlPath::Parse(binding.path);
+    b.side = InputState::Normalise(binding.name);
   } else {
     b.control = ControlPath::Parse(binding.path);
   }
@@ -194,7 +195,7 @@ Vector2 InputAction::Evaluate(const InputState& state, bool& isVector) const {
         const Vector2 raw = bound_[p].control.Read(state, devices);
         const float part = Magnitude(ApplyProcessors(bound_[p].processors, raw, bound_[p].control.isVector()),
                                      bound_[p].control.isVector());
-        const std::string side = InputState::Normalise(bindings_[p].name);
+        const std::string& side = bound_[p].side;
         float& slot = side == "up" || side == "positive"   ? up
                       : side == "down" || side == "negative" ? down
                       : side == "left"                       ? left

@@ -12,9 +12,8 @@ Camera* Camera::main() {
   Runtime* runtime = Runtime::Current();
   if (!runtime) return nullptr;
   for (Scene* scene : runtime->loadedScenes())
-    for (Component* c : scene->components())
-      if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isActiveAndEnabled() && cam->CompareTag("MainCamera"))
-        return cam;
+    for (Camera* cam : scene->ComponentsOf<Camera>())
+      if (cam->isActiveAndEnabled() && cam->CompareTag("MainCamera")) return cam;
   return nullptr;
 }
 

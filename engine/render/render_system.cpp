@@ -48,9 +48,11 @@ void RenderSystem::BeginFrame(Runtime& runtime) {
 
 void RenderSystem::LateFrame(Runtime& runtime) {
   const float dt = runtime.time().deltaTime;
-  for (Scene* scene : runtime.loadedScenes())
-    for (Component* c : scene->components())
-      if (auto* ps = dynamic_cast<ParticleSystem*>(c); ps && ps->isActiveAndEnabled()) ps->Simulate(dt);
+  for (Scene* scene : runtime.loadedScenes()) {
+    const std::vector<ParticleSystem*> systems = scene->ComponentsOf<ParticleSystem>();
+    for (ParticleSystem* ps : systems)
+      if (ps->isActiveAndEnabled()) ps->Simulate(dt);
+  }
   if (!settings_.headless && input_) {
     if (input_->GetKeyDown("f11") && EnsureOutput()) output_->SetFullscreen(!output_->fullscreen());
     if (input_->GetKeyDown("f12")) shotRequested_ = true;

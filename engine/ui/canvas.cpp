@@ -43,8 +43,8 @@ std::vector<Canvas*> Canvas::InDrawOrder(const std::vector<Scene*>& scenes) {
   std::vector<Canvas*> out;
   for (Scene* scene : scenes) {
     if (!scene) continue;
-    for (Component* c : scene->components())
-      if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled()) out.push_back(canvas);
+    for (Canvas* canvas : scene->ComponentsOf<Canvas>())
+      if (canvas->isActiveAndEnabled()) out.push_back(canvas);
   }
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;

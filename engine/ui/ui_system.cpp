@@ -19,9 +19,9 @@ void ForEach(const std::vector<Scene*>& scenes, F&& visit) {
   for (Scene* scene : scenes) {
     if (!scene) continue;
     // Copied: a visit may add components.
-    const std::vector<Component*> components = scene->components();
-    for (Component* c : components)
-      if (auto* t = dynamic_cast<T*>(c); t && t->isActiveAndEnabled()) visit(*t);
+    const std::vector<T*> components = scene->ComponentsOf<T>();
+    for (T* t : components)
+      if (t->isActiveAndEnabled()) visit(*t);
   }
 }
 
