@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the online components (PlayfabManager, PlayFabLogin, PlayFabSignUpScript).
+void RegisterOnlineTypes();
+
+}  // namespace game
