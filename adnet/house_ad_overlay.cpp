@@ -1,5 +1,7 @@
 #include "adnet/house_ad_overlay.h"
 
+#include "engine/input/input_gate.h"
+
 #include "adnet/ad_network.h"
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
@@ -78,7 +80,7 @@ Vector2 Anchor(BannerPosition position) {
 
 HouseAdOverlay::HouseAdOverlay(engine::Runtime& runtime, AdNetwork& network) : runtime_(runtime), network_(network) {}
 
-HouseAdOverlay::~HouseAdOverlay() = default;
+HouseAdOverlay::~HouseAdOverlay() { engine::InputGate::Open(this); }
 
 void HouseAdOverlay::Build() {
   if (root_ && fullScreen_ && banner_ && card_ && headline_ && countdown_ && skip_ && bannerPicture_ &&
@@ -146,6 +148,8 @@ void HouseAdOverlay::SetPicture(engine::UiImage& image, const std::string& sprit
 
 void HouseAdOverlay::ShowFullScreen(const FullScreenAd& ad) {
   Build();
+  // While the ad covers the game, the game hears no keys or buttons; the ad's own UI still does.
+  engine::InputGate::Close(this);
   SetPicture(*card_, ad.creative.sprite);
   headline_->text = ad.creative.headline;
   fullLabel_->SetActive(ad.testMode);
@@ -160,6 +164,7 @@ void HouseAdOverlay::UpdateFullScreen(float secondsLeft, bool canSkip) {
 }
 
 void HouseAdOverlay::HideFullScreen() {
+  engine::InputGate::Open(this);
   if (GameObject* full = fullScreen_.get()) full->SetActive(false);
 }
 

@@ -1,18 +1,20 @@
 #include "engine/input/input.h"
 
+#include "engine/input/input_gate.h"
+
 namespace engine {
 namespace {
 
 const InputState& State() {
   static const InputState empty;
   InputSystem* system = InputSystem::Current();
-  return system ? system->state() : empty;
+  return system && !InputGate::closed() ? system->state() : empty;
 }
 
 const InputAxes& Axes() {
   static const InputAxes none;
   InputSystem* system = InputSystem::Current();
-  return system ? system->axes() : none;
+  return system && !InputGate::closed() ? system->axes() : none;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_action.h"
+#include "engine/input/input_gate.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,8 @@ void InputSystem::LoadAxes(const std::filesystem::path& file) {
 void InputSystem::BeginFrame(Runtime& runtime) {
   state_.BeginFrame();
   axes_.Update(state_, runtime.time().deltaTime);
-  InputAction::UpdateAll(state_, runtime.time().time);
+  static const InputState held;
+  InputAction::UpdateAll(InputGate::closed() ? held : state_, runtime.time().time);
 }
 
 }  // namespace engine

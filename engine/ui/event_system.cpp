@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/hooks.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input.h"
+#include "engine/ui/ui_input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -95,7 +95,7 @@ void EventSystem::SetSelected(Selectable* selectable) {
 }
 
 void EventSystem::Process(Runtime& runtime) {
-  const Vector3 mouse = Input::mousePosition();
+  const Vector3 mouse(UiInput().pointerPosition(), 0);
   const Vector2 at{mouse.x, mouse.y};
   Graphic* hit = Raycast(runtime, at);
   GameObject* hitObject = hit ? &hit->gameObject() : nullptr;
@@ -114,7 +114,7 @@ void EventSystem::Process(Runtime& runtime) {
     if (o && !contains(before, o))
       Send<PointerEnterHandler>(*o, "OnPointerEnter", [&](PointerEnterHandler& h) { h.OnPointerEnter(data); });
 
-  if (Input::GetMouseButtonDown(0)) {
+  if (UiInput().GetMouseButtonDown(0)) {
     pressPosition_ = data.pressPosition = at;
     Selectable* selectable = nullptr;
     for (Transform* t = hitObject ? &hitObject->transform() : nullptr; t && !selectable; t = t->parent())
@@ -125,7 +125,7 @@ void EventSystem::Process(Runtime& runtime) {
     if (GameObject* p = pressed_.get())
       Send<PointerDownHandler>(*p, "OnPointerDown", [&](PointerDownHandler& h) { h.OnPointerDown(data); });
   }
-  if (Input::GetMouseButtonUp(0)) {
+  if (UiInput().GetMouseButtonUp(0)) {
     if (GameObject* p = pressed_ ? pressed_.get() : clickTarget_.get())
       Send<PointerUpHandler>(*p, "OnPointerUp", [&](PointerUpHandler& h) { h.OnPointerUp(data); });
     if (GameObject* c = clickTarget_.get(); c && Handler(hitObject, &Has<PointerClickHandler>).get() == c)

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
+#include "engine/ui/ui_input.h"
 #include "engine/render/glyph_mesh.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -143,13 +143,13 @@ void InputField::Update() {
   const size_t size = DecodeUtf8(text).size();
   caret_ = std::min(caret_, size);
   anchor_ = std::min(anchor_, size);
-  if (!Input::inputString().empty()) Insert(DecodeUtf8(Input::inputString()));
+  if (!UiInput().inputString().empty()) Insert(DecodeUtf8(UiInput().inputString()));
 
-  const bool shift = Input::GetKey("left shift") || Input::GetKey("right shift");
-  const bool ctrl = Input::GetKey("left ctrl") || Input::GetKey("right ctrl") || Input::GetKey("left cmd") ||
-                    Input::GetKey("right cmd");
+  const bool shift = UiInput().GetKey("left shift") || UiInput().GetKey("right shift");
+  const bool ctrl = UiInput().GetKey("left ctrl") || UiInput().GetKey("right ctrl") || UiInput().GetKey("left cmd") ||
+                    UiInput().GetKey("right cmd");
   std::u32string chars = DecodeUtf8(text);
-  if (Input::GetKeyDown("backspace")) {
+  if (UiInput().GetKeyDown("backspace")) {
     if (caret_ != anchor_) {
       EraseSelection(chars);
     } else if (caret_ > 0) {
@@ -158,18 +158,18 @@ void InputField::Update() {
     }
     if (EncodeUtf8(chars) != text) Commit(chars);
   }
-  if (Input::GetKeyDown("delete")) {
+  if (UiInput().GetKeyDown("delete")) {
     if (caret_ != anchor_) EraseSelection(chars);
     else if (caret_ < chars.size()) chars.erase(caret_, 1);
     if (EncodeUtf8(chars) != text) Commit(chars);
   }
-  if (Input::GetKeyDown("left")) MoveCaret(caret_ != anchor_ && !shift ? std::min(caret_, anchor_) : caret_ > 0 ? caret_ - 1 : 0, shift);
-  if (Input::GetKeyDown("right"))
+  if (UiInput().GetKeyDown("left")) MoveCaret(caret_ != anchor_ && !shift ? std::min(caret_, anchor_) : caret_ > 0 ? caret_ - 1 : 0, shift);
+  if (UiInput().GetKeyDown("right"))
     MoveCaret(caret_ != anchor_ && !shift ? std::max(caret_, anchor_) : std::min(caret_ + 1, chars.size()), shift);
-  if (Input::GetKeyDown("home")) MoveCaret(0, shift);
-  if (Input::GetKeyDown("end")) MoveCaret(chars.size(), shift);
-  if (ctrl && Input::GetKeyDown("a")) Select(0, chars.size());
-  if (Input::GetKeyDown("return") || Input::GetKeyDown("enter")) DeactivateInputField();
+  if (UiInput().GetKeyDown("home")) MoveCaret(0, shift);
+  if (UiInput().GetKeyDown("end")) MoveCaret(chars.size(), shift);
+  if (ctrl && UiInput().GetKeyDown("a")) Select(0, chars.size());
+  if (UiInput().GetKeyDown("return") || UiInput().GetKeyDown("enter")) DeactivateInputField();
 }
 
 void InputField::Refresh() {

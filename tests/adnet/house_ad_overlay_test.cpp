@@ -1,4 +1,5 @@
 #include "adnet/ad_system.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/render/render_system.h"
@@ -111,6 +112,27 @@ TEST_F(HouseAdOverlayTest, WhileAFullScreenAdShowsThePointerDoesNotReachTheGame)
   h.PointerUp();
   h.Frames(1);
   EXPECT_EQ(presses.downs, 1) << "the game gets the pointer back";
+}
+
+TEST_F(HouseAdOverlayTest, WhileAFullScreenAdShowsKeysDoNotReachTheGame) {
+  Ready(false);
+  h.KeyDown("s");
+  h.Frames(1);
+  EXPECT_TRUE(engine::Input::GetKeyDown("s")) << "keys reach the game before the ad";
+  h.KeyUp("s");
+  h.Frames(1);
+  net.Show("video");
+  h.Frames(1);
+  h.KeyDown("s");
+  h.Frames(1);
+  EXPECT_FALSE(engine::Input::GetKeyDown("s"));
+  EXPECT_FALSE(engine::Input::GetKey("s"));
+  h.KeyUp("s");
+  h.Seconds(4.1f);
+  ASSERT_EQ(net.showing(), "");
+  h.KeyDown("s");
+  h.Frames(1);
+  EXPECT_TRUE(engine::Input::GetKeyDown("s")) << "the game hears keys again once the ad ends";
 }
 
 TEST_F(HouseAdOverlayTest, TheSkipButtonAppearsAtItsTimeAndEndsTheAdAsSkipped) {
