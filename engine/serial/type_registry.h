@@ -115,6 +115,12 @@ class TypeBuilder {
         }});
     return *this;
   }
+  /// Replaces how the field registered last is shown in reports and inspection
+  /// (a password field shows no secret); files still read it as before.
+  TypeBuilder& ShownAs(std::function<Json(const T&)> show) {
+    info_.fields.back().write = [show = std::move(show)](const Component& c) { return show(static_cast<const T&>(c)); };
+    return *this;
+  }
   /// Shorthand for working state.
   template <class F>
   TypeBuilder& Working(const std::string& name, F T::*member) {

@@ -51,6 +51,10 @@ void RegisterUiTypes() {
   types.Add<Button, Selectable>("Button").Field("onClick", &Button::onClick).Method("Press", &Button::Press);
   types.Add<InputField, Selectable>("InputField")
       .Field("text", &InputField::text)
+      .ShownAs([](const InputField& f) {
+        // What a player types into a password field never reaches a report.
+        return f.contentType == ContentType::Password ? Json("<hidden>") : Json(f.text);
+      })
       .Field("contentType", &InputField::contentType)
       .Field("characterLimit", &InputField::characterLimit)
       .Field("textComponent", &InputField::textComponent)

@@ -1,6 +1,7 @@
 #include "tests/engine/ui/ui_fixture.h"
 
 #include "engine/render/glyph_mesh.h"
+#include "engine/serial/inspect.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_input_device.h"
@@ -95,6 +96,9 @@ TEST_F(InputFieldTest, PasswordTextIsMaskedOnScreen) {
   const engine::GlyphMesh& mesh = label.drawnMesh();
   ASSERT_EQ(mesh.characters.size(), 6u);
   for (const engine::GlyphCharacter& c : mesh.characters) EXPECT_EQ(c.character, U'*');
+  // Nor does the run report show it.
+  const std::string shown = engine::InspectObject(field.gameObject()).dump() + engine::InspectObject(label.gameObject()).dump();
+  EXPECT_EQ(shown.find("s3cr"), std::string::npos) << shown;
 }
 
 TEST_F(InputFieldTest, ContentTypesFilterTypedText) {
