@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -201,6 +202,99 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"half tint", {255, 255, 255, 255}, {255, 255, 255, 128}, {0, 0, 0, 255}},
                       BlendCase{"both halves", {40, 220, 160, 128}, {100, 255, 200, 128}, {90, 60, 30, 255}},
                       BlendCase{"coloured plain", {255, 255, 255, 255}, {30, 160, 250, 200}, {200, 100, 0, 255}}),
+    [](const auto& test) { return CaseName(test.param.name); });
+
+struct TurnCase {
+  const char* name;
+  float degrees;
+  Rgba tint;
+  float uvLo, uvHi;  // texture coordinates along each side; beyond [0, 1] the edge texels repeat
+};
+
+class TurnedSprite : public ::testing::TestWithParam<TurnCase> {};
+
+// A turned quad samples one texel per pixel near where the pixel centre maps to,
+// and blends it by the same rule whether its neighbours are clear, opaque or
+// partly clear: an image of texel numbers first tells which texel each pixel took.
+TEST_P(TurnedSprite, EachPixelBlendsTheTexelItSamples) {
+  const TurnCase& c = GetParam();
+  constexpr int kW = 37, kH = 23, kSize = 96;
+  Image numbers(kW, kH), art(kW, kH);
+  for (int i = 0; i < kW * kH; ++i) {
+    const int id = i + 1, x = i % kW, y = i / kW;
+    const int kind = (x / 3 + y / 2) % 4;  // runs of clear, opaque and partly clear texels
+    const std::uint8_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<std::uint8_t>(40 + (i * 37) % 180);
+    for (int k = 0; k < 3; ++k) numbers.rgba[i * 4 + k] = static_cast<std::uint8_t>(id >> (8 * k));
+    numbers.rgba[i * 4 + 3] = 255;
+    art.rgba[i * 4] = static_cast<std::uint8_t>(i * 7);
+    art.rgba[i * 4 + 1] = static_cast<std::uint8_t>(255 - i * 3);
+    art.rgba[i * 4 + 2] = static_cast<std::uint8_t>(i * 13);
+    art.rgba[i * 4 + 3] = alpha;
+  }
+  const float a = c.degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+  const float centre = kSize / 2.0f, half = 30.5f;
+  const float lx[4] = {-half, -half, half, half}, ly[4] = {half, -half, -half, half};
+  const float us[4] = {c.uvLo, c.uvLo, c.uvHi, c.uvHi}, vs[4] = {c.uvHi, c.uvLo, c.uvLo, c.uvHi};
+  const auto quad = [&](Rgba tint) {
+    std::array<PaintVertex, 4> q;
+    for (int i = 0; i < 4; ++i)
+      q[i] = Vertex(centre + lx[i] * cs - ly[i] * sn, centre + lx[i] * sn + ly[i] * cs, tint, us[i], vs[i]);
+    return q;
+  };
+  const auto background = [](int x, int y) { return Rgba{(x * 5) % 256, (y * 3) % 256, (x + y) % 256, 255}; };
+  SoftwarePainter painter(kSize, kSize);
+  painter.Clear(engine::Color::Black());
+  Quad(painter, &numbers, quad(kWhite));
+  const Image sampled = Read(painter);
+  Image backdrop(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const Rgba b = background(x, y);
+      for (int k = 0; k < 4; ++k) backdrop.rgba[(y * kSize + x) * 4 + k] = static_cast<std::uint8_t>(b[k]);
+    }
+  Quad(painter, &backdrop, {Vertex(0, 0), Vertex(kSize, 0, kWhite, 1), Vertex(kSize, kSize, kWhite, 1, 1),
+                            Vertex(0, kSize, kWhite, 0, 1)});
+  Quad(painter, &art, quad(c.tint));
+  const Image frame = Read(painter);
+  int drawn = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const Rgba n = Pixel(sampled, x, y);
+      const int id = n[0] | n[1] << 8 | n[2] << 16;
+      const Rgba got = Pixel(frame, x, y);
+      if (id == 0) {
+        ASSERT_EQ(got, background(x, y)) << c.name << " outside the quad at " << x << ", " << y;
+        continue;
+      }
+      ++drawn;
+      ASSERT_LE(id, kW * kH) << c.name;
+      const int tx = (id - 1) % kW, ty = (id - 1) / kW;
+      // Where the pixel centre lies on the quad, in texels (clamped to the image).
+      const float dx = x + 0.5f - centre, dy = y + 0.5f - centre;
+      const float s = (dx * cs + dy * sn + half) / (2 * half), t = (-dx * sn + dy * cs + half) / (2 * half);
+      const float u = (c.uvLo + s * (c.uvHi - c.uvLo)) * kW, v = (c.uvLo + t * (c.uvHi - c.uvLo)) * kH;
+      EXPECT_NEAR(tx + 0.5f, std::clamp(u, 0.5f, kW - 0.5f), 0.6f) << c.name << " column at " << x << ", " << y;
+      EXPECT_NEAR(ty + 0.5f, std::clamp(v, 0.5f, kH - 0.5f), 0.6f) << c.name << " row at " << x << ", " << y;
+      const std::uint8_t* texel = art.At(tx, ty);
+      const double alpha = texel[3] / 255.0 * c.tint[3] / 255.0;
+      const Rgba b = background(x, y);
+      for (int k = 0; k < 3; ++k) {
+        const double want = texel[k] / 255.0 * c.tint[k] * alpha + b[k] * (1 - alpha);
+        ASSERT_NEAR(got[k], want, 2.0) << c.name << " channel " << k << " at " << x << ", " << y;
+      }
+    }
+  EXPECT_GT(drawn, 2000) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, TurnedSprite,
+    ::testing::Values(TurnCase{"slight", 0.7f, kWhite, 0, 1}, TurnCase{"a sixth", 30, kWhite, 0, 1},
+                      TurnCase{"diagonal", 45, kWhite, 0, 1}, TurnCase{"past a quarter", 97, kWhite, 0, 1},
+                      TurnCase{"upside down", 181.5f, kWhite, 0, 1}, TurnCase{"most of a turn", 301, kWhite, 0, 1},
+                      TurnCase{"tinted", 22, {255, 128, 40, 255}, 0, 1},
+                      TurnCase{"faded", 250, {200, 255, 255, 90}, 0, 1},
+                      TurnCase{"beyond the edges", 63, kWhite, -0.4f, 1.3f},
+                      TurnCase{"beyond and tinted", 212, {90, 200, 255, 160}, -0.25f, 1.6f}),
     [](const auto& test) { return CaseName(test.param.name); });
 
 TEST(SoftwarePainter, VertexColoursBlendAcrossATriangle) {
