@@ -166,7 +166,13 @@ void CanvasLayout::Run(Canvas& canvas) {
     *nodes_[i].rect = nodes_[i].rt->RectIn(*nodes_[static_cast<size_t>(nodes_[i].parent)].rect);
   for (int axis = 0; axis < 2; ++axis) {
     // Nodes are listed parents first: backwards visits every child before its parent.
-    for (size_t i = nodes_.size(); i-- > 0;) Preferred(nodes_[i], axis);
+    // Only groups, fitters and the children of groups use a preferred size; text
+    // measuring is the dear part, so nothing else pays for it.
+    for (size_t i = nodes_.size(); i-- > 0;) {
+      Node& node = nodes_[i];
+      const bool inGroup = node.parent >= 0 && nodes_[static_cast<size_t>(node.parent)].group;
+      if (node.group || node.fitter || inGroup) Preferred(node, axis);
+    }
     for (Node& node : nodes_) {
       Place(node, axis);
       if (node.group) Arrange(node, axis);

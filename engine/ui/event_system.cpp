@@ -48,6 +48,15 @@ EventSystem::~EventSystem() {
 EventSystem* EventSystem::current() { return Latest(); }
 
 Graphic* EventSystem::Raycast(Runtime& runtime, Vector2 screen) const {
+  const std::uint64_t frame = runtime.time().frameCount;
+  if (frame == castFrame_ && screen == castPoint_) return castHit_.get();
+  castFrame_ = frame;
+  castPoint_ = screen;
+  castHit_ = FirstHit(runtime, screen);
+  return castHit_.get();
+}
+
+Graphic* EventSystem::FirstHit(Runtime& runtime, Vector2 screen) const {
   const std::vector<Canvas*> canvases = Canvas::InDrawOrder(runtime.loadedScenes());
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     const std::vector<GameObject*> objects = (*c)->DrawOrder();

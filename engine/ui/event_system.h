@@ -4,6 +4,7 @@
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/selectable.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -46,7 +47,12 @@ class EventSystem {
 
  private:
   Ref<GameObject> Handler(GameObject* from, bool (*has)(GameObject&)) const;
+  Graphic* FirstHit(Runtime& runtime, Vector2 screen) const;
 
+  // The last raycast of this frame: colliders and UI events ask about the same point.
+  mutable std::uint64_t castFrame_ = 0;
+  mutable Vector2 castPoint_{0, 0};
+  mutable Ref<Graphic> castHit_;
   Runtime* runtime_ = nullptr;
   std::vector<Ref<GameObject>> hovered_;
   Ref<GameObject> pressed_;

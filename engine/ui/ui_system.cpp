@@ -29,7 +29,10 @@ void ForEach(const std::vector<Scene*>& scenes, F&& visit) {
 
 UiSystem::UiSystem() {
   OverlayPass::Add(this);
-  PointerCapture::Install([this](Vector2 screen) { return events_.IsPointerOverUi(screen); });
+  PointerCapture::Install([this](Vector2 screen) {
+    if (Runtime* runtime = Runtime::Current()) LayoutForPointer(*runtime);
+    return events_.IsPointerOverUi(screen);
+  });
 }
 
 UiSystem::~UiSystem() {
@@ -46,14 +49,22 @@ void UiSystem::ApplyTints(const std::vector<Scene*>& scenes) {
   ForEach<Selectable>(scenes, [](Selectable& s) { s.ApplyTint(); });
 }
 
-void UiSystem::PointerEvents(Runtime& runtime) {
+void UiSystem::LayoutForPointer(Runtime& runtime) {
+  if (laidOutFrame_ == runtime.time().frameCount) return;
+  laidOutFrame_ = runtime.time().frameCount;
   Layout(runtime.loadedScenes());
+}
+
+void UiSystem::PointerEvents(Runtime& runtime) {
+  LayoutForPointer(runtime);
   events_.Process(runtime);
   ApplyTints(runtime.loadedScenes());
 }
 
 void UiSystem::LateFrame(Runtime& runtime) {
-  Layout(runtime.loadedScenes());
+  // Fields show what was typed this frame; layout itself waits for the pointer
+  // pass of the next frame or for drawing, which lay out first.
+  ForEach<InputField>(runtime.loadedScenes(), [](InputField& f) { f.Refresh(); });
   ApplyTints(runtime.loadedScenes());
 }
 

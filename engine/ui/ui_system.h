@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_layout.h"
 #include "engine/ui/event_system.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -12,8 +13,9 @@ namespace engine {
 class Scene;
 
 /// The UI layer's part of the frame: pointer events to UI elements in step 3
-/// (laid out first), layout after LateUpdate, and the canvases drawn over the
-/// world. While it runs, colliders under a UI raycast target get no pointer events.
+/// (laid out first, once a frame), and the canvases laid out again and drawn
+/// over the world. While it runs, colliders under a UI raycast target get no
+/// pointer events.
 class UiSystem final : public System, public OverlayPass {
  public:
   UiSystem();
@@ -31,6 +33,10 @@ class UiSystem final : public System, public OverlayPass {
 
  private:
   void ApplyTints(const std::vector<Scene*>& scenes);
+  /// Lays out once per frame for the pointer passes (colliders ask first).
+  void LayoutForPointer(Runtime& runtime);
+
+  std::uint64_t laidOutFrame_ = 0;
 
   EventSystem events_;
   CanvasLayout layout_;
