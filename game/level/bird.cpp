@@ -4,6 +4,7 @@
 #include "game/audio/sound_cue.h"
 #include "game/level/bird_health.h"
 #include "game/level/bird_pointer.h"
+#include "game/ui/tool_tip_system.h"
 
 #include <glm/geometric.hpp>
 
@@ -15,6 +16,8 @@ void Bird::Awake() {
 }
 
 void Bird::Start() {
+  // A tooltip left open by the screen before must not cover the level.
+  ToolTipSystem::Hide();
   if (!_rigidbody2D) return;
   _startPosition = _rigidbody2D->position();
   _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);

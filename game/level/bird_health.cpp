@@ -25,21 +25,21 @@ void BirdHealth::RestoreHealth(float healAmount) {
 
 void BirdHealth::UpdateHealthUI() {
   if (!frontHealthBar || !backHealthBar) return;
-  const float front = frontHealthBar->fillAmount;
-  const float back = backHealthBar->fillAmount;
+  const float front = frontHealthBar->fillAmount();
+  const float back = backHealthBar->fillAmount();
   const float h = health / maxHealth;
   if (back > h) {
     frontHealthBar->SetFillAmount(h);
-    backHealthBar->SetColor(engine::Color(1, 0, 0, 1));
+    backHealthBar->color = engine::Color(1, 0, 0, 1);
     lerpTimer += engine::Time::deltaTime();
     const float t = std::clamp(lerpTimer / chipSpeed, 0.0f, 1.0f);
     backHealthBar->SetFillAmount(back + (h - back) * t * t);
   }
   if (front < h) {
-    backHealthBar->SetColor(engine::Color(0, 1, 0, 1));
+    backHealthBar->color = engine::Color(0, 1, 0, 1);
     backHealthBar->SetFillAmount(h);
     lerpTimer += engine::Time::deltaTime();
     const float t = std::clamp(lerpTimer / chipSpeed, 0.0f, 1.0f);
-    frontHealthBar->SetFillAmount(front + (backHealthBar->fillAmount - front) * t * t);
+    frontHealthBar->SetFillAmount(front + (backHealthBar->fillAmount() - front) * t * t);
   }
 }

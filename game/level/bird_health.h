@@ -13,8 +13,8 @@ class BirdHealth : public engine::Behaviour {
   float lerpTimer = 0;
   float maxHealth = 100;
   float chipSpeed = 1.5f;
-  engine::Ref<FillBar> frontHealthBar;
-  engine::Ref<FillBar> backHealthBar;
+  engine::Ref<FillImage> frontHealthBar;
+  engine::Ref<FillImage> backHealthBar;
 
   /// Build index of the game-over screen.
   static constexpr int kGameOverScene = 76;

@@ -8,6 +8,7 @@
 #include "game/level/bird_health.h"
 #include "game/level/bird_pointer.h"
 #include "game/level/draw_trajectory.h"
+#include "game/ui/tool_tip_system.h"
 
 #include <glm/geometric.hpp>
 
@@ -21,6 +22,8 @@ void BirdNew::Awake() {
 }
 
 void BirdNew::Start() {
+  // A tooltip left open by the screen before must not cover the level.
+  ToolTipSystem::Hide();
   if (!_rigidbody2D) return;
   _startPosition = _rigidbody2D->position();
   _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);

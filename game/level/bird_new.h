@@ -20,7 +20,7 @@ class BirdNew : public engine::Behaviour {
   engine::Vector3 rawInputMovement{0, 0, 0};
   engine::Ref<engine::ParticleSystem> _particleSystem;
   engine::Ref<engine::GameObject> nextBird;
-  engine::Ref<FillBar> PowerPullBar;
+  engine::Ref<FillImage> PowerPullBar;
   float maxPowerPullBar = 60;
   float currentPowerPullBar = 0;
   engine::Ref<engine::GameObject> extraBirdRef;

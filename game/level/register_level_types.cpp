@@ -28,7 +28,6 @@ void RegisterLevelTypes() {
       .Method("HideBanner", &AdPresenter::HideBanner)
       .Method("PlayAd", &AdPresenter::PlayAd);
   r.Add<ScoreSubmitter, Behaviour>("ScoreSubmitter");
-  r.Add<FillBar, Behaviour>("FillBar").Field("fillAmount", &FillBar::fillAmount).Field("color", &FillBar::color);
 
   r.Add<ScoreScript, Behaviour>("ScoreScript")
       .Static("scoreValue", &ScoreScript::scoreValue)
@@ -47,7 +46,10 @@ void RegisterLevelTypes() {
   r.Add<currentlevel, Behaviour>("currentlevel")
       .Working("level", &currentlevel::level)
       .Working("levelat", &currentlevel::levelat);
-  r.Add<gameoversc, Behaviour>("gameoversc").Field("PlayfabManager", &gameoversc::PlayfabManager);
+  r.Add<gameoversc, Behaviour>("gameoversc")
+      .Field("PlayfabManager", &gameoversc::PlayfabManager)
+      .Method("RestartGame", &gameoversc::RestartGame)
+      .Method("Menu", &gameoversc::Menu);
   r.Add<LevelCleared, Behaviour>("LevelCleared").Field("Panel", &LevelCleared::Panel);
 
   r.Add<LevelController, Behaviour>("LevelController")

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/platform/player_prefs.h"
+#include "game/ui/tool_tip_system.h"
 
 #include <string>
 
@@ -48,4 +49,16 @@ void currentlevel::Start() {
 
 void gameoversc::Start() {
   if (PlayfabManager) PlayfabManager->SendLeaderBoard(ScoreScript::scoreValue);
+}
+
+void gameoversc::RestartGame() {
+  ScoreScript::scoreValue = 0;
+  ToolTipSystem::Hide();
+  engine::SceneManager::LoadScene(kLevelSelectScene);
+}
+
+void gameoversc::Menu() {
+  ScoreScript::scoreValue = 0;
+  ToolTipSystem::Hide();
+  engine::SceneManager::LoadScene(kMenuScene);
 }

@@ -56,12 +56,22 @@ class currentlevel : public engine::Behaviour {
   void Start() override;
 };
 
-/// The game-over screen: submits the run score when it opens.
+/// The game-over screen: submits the run score when it opens; its buttons
+/// start a new run from the level selection or the main menu.
 class gameoversc : public engine::Behaviour {
  public:
   engine::Ref<ScoreSubmitter> PlayfabManager;
 
+  /// Build index of the level selection.
+  static constexpr int kLevelSelectScene = 2;
+  /// Build index of the main menu.
+  static constexpr int kMenuScene = 1;
+
   void Start() override;
+  /// Resets the run score and loads the level selection.
+  void RestartGame();
+  /// Resets the run score and loads the main menu.
+  void Menu();
 };
 
 /// Holds the level-cleared panel for the scene's interface.

@@ -184,14 +184,14 @@ TEST_F(LevelControllerTest, AnEmptyMeterOpensTheGameOverScene) {
 TEST_F(LevelControllerTest, LabelsShowTheScoreTheLevelAndKeepTheHighScorePreference) {
   tree.Scene("Level5", LevelObjects("Level6", R"(
     {"id": "m1", "components": [{"type": "Monster"}]},
-    {"id": "score", "components": [{"type": "TextMesh"},
+    {"id": "score", "components": [{"type": "Text"},
        {"type": "ScoreScript", "PlayfabManager": {"ref": "sub", "component": "FakeSubmitter"}}]},
-    {"id": "level", "components": [{"type": "TextMesh"}, {"type": "currentlevel"}]},)"));
+    {"id": "level", "components": [{"type": "Text"}, {"type": "currentlevel"}]},)"));
   ASSERT_TRUE(h->LoadScene("Level5"));
   ScoreScript::scoreValue = 77;
   h->Frames(1);
-  EXPECT_EQ(Get<engine::TextMesh>("score").text, "Score 77");
-  EXPECT_EQ(Get<engine::TextMesh>("level").text, "Level 5") << "Level5 sits at build index 7";
+  EXPECT_EQ(Get<engine::Text>("score").text, "Score 77");
+  EXPECT_EQ(Get<engine::Text>("level").text, "Level 5") << "Level5 sits at build index 7";
   EXPECT_EQ(engine::PlayerPrefs::GetInt("HighScore"), 77);
   EXPECT_EQ(submitter().sent, std::vector<std::int32_t>{2500}) << "the label's start sends the fixed score";
   ScoreScript::scoreValue = 5;

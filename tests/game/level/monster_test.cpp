@@ -149,27 +149,27 @@ class HealthTest : public LevelTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(h->LoadText(R"({"objects": [
-      {"id": "front", "components": [{"type": "FillBar"}]},
-      {"id": "back", "components": [{"type": "FillBar"}]},
+      {"id": "front", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+      {"id": "back", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
       {"id": "bird", "components": [{"type": "BirdHealth",
-         "frontHealthBar": {"ref": "front", "component": "FillBar"},
-         "backHealthBar": {"ref": "back", "component": "FillBar"}}]}]})"));
+         "frontHealthBar": {"ref": "front", "component": "Image"},
+         "backHealthBar": {"ref": "back", "component": "Image"}}]}]})"));
     h->Frames(1);
   }
   BirdHealth& meter() { return Get<BirdHealth>("bird"); }
-  FillBar& bar(const char* id) { return Get<FillBar>(id); }
+  engine::UiImage& bar(const char* id) { return Get<engine::UiImage>(id); }
 };
 
 TEST_F(HealthTest, FrontBarDropsAtOnceAndTheRedBackBarChasesItInOneAndAHalfSeconds) {
   meter().TakeDamage(40);
   h->Frames(1);
-  EXPECT_FLOAT_EQ(bar("front").fillAmount, 0.6f);
+  EXPECT_FLOAT_EQ(bar("front").fillAmount(), 0.6f);
   EXPECT_EQ(bar("back").color, engine::Color(1, 0, 0, 1));
   // After the first frame the back bar moved by (dt / 1.5)^2 of its way.
   const float t = (1 / 60.0f) / 1.5f;
-  EXPECT_NEAR(bar("back").fillAmount, 1 - 0.4f * t * t, 1e-5f);
+  EXPECT_NEAR(bar("back").fillAmount(), 1 - 0.4f * t * t, 1e-5f);
   h->Seconds(1.5f);
-  EXPECT_FLOAT_EQ(bar("back").fillAmount, 0.6f);
+  EXPECT_FLOAT_EQ(bar("back").fillAmount(), 0.6f);
 }
 
 TEST_F(HealthTest, RisingHealthTurnsTheBackBarGreenAndTheFrontBarFollows) {
@@ -178,10 +178,10 @@ TEST_F(HealthTest, RisingHealthTurnsTheBackBarGreenAndTheFrontBarFollows) {
   meter().RestoreHealth(30);
   h->Frames(1);
   EXPECT_EQ(bar("back").color, engine::Color(0, 1, 0, 1));
-  EXPECT_FLOAT_EQ(bar("back").fillAmount, 0.8f);
-  EXPECT_LT(bar("front").fillAmount, 0.51f);
+  EXPECT_FLOAT_EQ(bar("back").fillAmount(), 0.8f);
+  EXPECT_LT(bar("front").fillAmount(), 0.51f);
   h->Seconds(1.5f);
-  EXPECT_FLOAT_EQ(bar("front").fillAmount, 0.8f);
+  EXPECT_FLOAT_EQ(bar("front").fillAmount(), 0.8f);
 }
 
 TEST_F(HealthTest, ValuesAreClampedAtTheMetersNextFrame) {
