@@ -62,8 +62,21 @@ float AudioSystem::GetVolume(const std::string& group) {
 }
 
 void AudioSystem::EndFrame(Runtime& runtime) {
-  // A recording needs every frame; otherwise silence need not be mixed at all.
-  if (loopback_ && (loopback_->IsRecording() || loopback_->AnyPlaying())) loopback_->Render(runtime.time().deltaTime);
+  if (!loopback_) return;
+  if (loopback_->IsRecording()) {
+    loopback_->Render(runtime.time().deltaTime);
+    return;
+  }
+  // Unheard: silence is not mixed at all, and sound is mixed a few frames at a
+  // time, which keeps every clip's timing at a fraction of the cost.
+  if (!loopback_->AnyPlaying()) {
+    unmixed_ = 0;
+    return;
+  }
+  unmixed_ += runtime.time().deltaTime;
+  if (unmixed_ < kUnheardMixSeconds) return;
+  loopback_->Render(unmixed_);
+  unmixed_ = 0;
 }
 
 }  // namespace engine

@@ -44,6 +44,8 @@ class AudioSystem final : public System {
   std::unique_ptr<AudioDevice> device_;
   LoopbackAudioDevice* loopback_ = nullptr;
   PreferenceStore* preferences_;
+  static constexpr double kUnheardMixSeconds = 0.1;
+  double unmixed_ = 0;  // game time not yet mixed in an unrecorded headless run
   AudioSystem* previous_;
 };
 

@@ -29,6 +29,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
+  ForgetLookups();
   scene_->Register(c);
   if (activeInHierarchy_) Runtime::Wake(c);
 }

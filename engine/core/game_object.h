@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -54,9 +55,19 @@ class GameObject final : public Object {
   /// The first component of type T (or derived), or nullptr.
   template <class T>
   T* GetComponent() const {
+    // Answers are remembered until the component list changes: type tests are
+    // the dear part of a look-up, and the same few are asked every frame.
+    const std::type_info* key = &typeid(T);
+    for (const Lookup& l : lookups_)
+      if (l.type == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+        found = t;
+        break;
+      }
+    lookups_.push_back({key, found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -111,6 +122,14 @@ class GameObject final : public Object {
     }
   }
 
+  /// Forgets remembered look-ups (the component list changed).
+  void ForgetLookups() const { lookups_.clear(); }
+
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
   Scene* scene_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

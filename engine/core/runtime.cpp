@@ -193,6 +193,7 @@ void Runtime::DestroyNow(Component& c) {
   scheduler_.StopOwnedBy(c);
   c.Detach();
   GameObject& go = c.gameObject();
+  go.ForgetLookups();
   go.scene().Unregister(c);
   auto& list = go.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -222,6 +223,7 @@ void Runtime::DestroyNow(GameObject& root) {
       c->Detach();
       go->scene().Unregister(*c);
     }
+    go->ForgetLookups();
     go->Detach();
   }
   // Unhook from a surviving parent; the children go with the root.
