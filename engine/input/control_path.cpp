@@ -37,7 +37,7 @@ std::string KeyboardKey(const std::string& control) {
   if (control.size() == 6 && control.rfind("digit", 0) == 0 && std::isdigit(static_cast<unsigned char>(control[5])))
     return control.substr(5);
   if (control.size() == 7 && control.rfind("numpad", 0) == 0 && std::isdigit(static_cast<unsigned char>(control[6])))
-    return "[" + control.substr(6) + "]";
+    return std::string("[").append(control, 6).append("]");
   if (control.size() >= 2 && control.size() <= 3 && control[0] == 'f' &&
       std::all_of(control.begin() + 1, control.end(), ::isdigit)) {
     const int n = std::stoi(control.substr(1));

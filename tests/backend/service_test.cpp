@@ -400,7 +400,7 @@ TEST_F(ServiceTest, AggregationCombinesSubmissions) {
 }
 
 TEST_F(ServiceTest, LeaderboardRequestsAreBoundedAndChecked) {
-  for (int i = 0; i < 120; ++i) Submit(Login("p" + std::to_string(i)).sessionTicket, i);
+  for (int i = 0; i < 120; ++i) Submit(Login(std::string("p").append(std::to_string(i))).sessionTicket, i);
   std::string ticket = Login("p0").sessionTicket;
   EXPECT_EQ(Board(ticket, 0, 500).size(), 100u);
   EXPECT_EQ(Board(ticket, 100, 100).size(), 20u);
