@@ -20,11 +20,7 @@ void Bird::Start() {
   ToolTipSystem::Hide();
   if (!_rigidbody2D) return;
   _startPosition = _rigidbody2D->position();
-  _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);
-  _rigidbody2D->SetRotation(0);
-  _rigidbody2D->SetVelocity({0, 0});
-  _rigidbody2D->SetAngularVelocity(0);
-  _rigidbody2D->SetFreezeRotation(true);
+  game::HoldAtRest(*_rigidbody2D);
 }
 
 void Bird::OnMouseDown() {

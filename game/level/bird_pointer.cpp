@@ -34,4 +34,12 @@ engine::Vector2 PulledBirdPosition(engine::Vector2 pointer, engine::Vector2 rest
   return {std::min(target.x, rest.x), target.y};
 }
 
+void HoldAtRest(engine::Rigidbody2D& body) {
+  body.SetBodyType(engine::RigidbodyType2D::Kinematic);
+  body.SetRotation(0);
+  body.SetVelocity({0, 0});
+  body.SetAngularVelocity(0);
+  body.SetFreezeRotation(true);
+}
+
 }  // namespace game

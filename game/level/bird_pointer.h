@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/physics2d/rigidbody2d.h"
 
 namespace game {
 
@@ -15,6 +16,9 @@ namespace game {
 /// Where a bird pulled back from `rest` towards `pointer` goes: the pointer,
 /// brought within `maxDistance` of the rest position, and never right of it.
 engine::Vector2 PulledBirdPosition(engine::Vector2 pointer, engine::Vector2 rest, float maxDistance);
+
+/// Holds a bird's body at rest on the sling: kinematic, upright, still, not turning.
+void HoldAtRest(engine::Rigidbody2D& body);
 
 /// `v` scaled to length 1, or (0, 0) when it has no length.
 engine::Vector2 UnitOrZero(engine::Vector2 v);
