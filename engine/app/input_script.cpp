@@ -168,7 +168,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
       entry.event.kind = InputEvent::Kind::Text;
       entry.event.text = e["text"].get<std::string>();
     } else {
-      error = where + ": expected \"pointer\", \"key\", \"joystick\" or \"text\"";
+      error = where + ": expected \"pointer\", \"key\", \"joystick\", \"touch\" or \"text\"";
       return false;
     }
     events_.push_back(std::move(entry));
