@@ -6,7 +6,7 @@ namespace synth {
 
 /// A one- or two-pole filter in topology-preserving form, which stays stable and
 /// click-free while its cutoff moves every sample. The two-pole band-pass peaks at
-/// unity gain at its cutoff.
+/// a gain of one at its cutoff.
 class Filter {
  public:
   Filter(FilterSpec::Type type, int poles, double q, double sampleRate);

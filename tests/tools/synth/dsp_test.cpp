@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"highpass_stops", T::HighPass, 2, 0.7071, 2000, 200},
                       FilterCase{"highpass_passes", T::HighPass, 2, 0.7071, 2000, 10000},
                       FilterCase{"one_pole_highpass", T::HighPass, 1, 0.7071, 300, 60},
-                      FilterCase{"bandpass_unity_at_centre", T::BandPass, 2, 4.0, 1500, 1500},
+                      FilterCase{"bandpass_gain_one_at_centre", T::BandPass, 2, 4.0, 1500, 1500},
                       FilterCase{"bandpass_two_octaves_off", T::BandPass, 2, 4.0, 1500, 375},
                       FilterCase{"wide_bandpass_above", T::BandPass, 2, 0.7, 1500, 6000}),
     [](const auto& p) { return std::string(p.param.name); });
