@@ -86,20 +86,7 @@ void BirdNew::OnMovement(engine::Vector2 value) { rawInputMovement = engine::Vec
 engine::Routine BirdNew::ResetAfterDelay() {
   co_await engine::WaitForSeconds(kResetDelay);
   if (!_rigidbody2D) co_return;
-  if (nextBird) {
-    _rigidbody2D->SetFreezeRotation(true);
-    gameObject().SetActive(false);
-    nextBird->SetActive(true);
-    _rigidbody2D->SetRotation(0);
-  } else {
-    if (_particleSystem) _particleSystem->Stop();
-    _rigidbody2D->SetPosition(_startPosition);
-    _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);
-    _rigidbody2D->SetVelocity({0, 0});
-    _rigidbody2D->SetRotation(0);
-  }
-  _rigidbody2D->SetAngularVelocity(0);
-  _rigidbody2D->SetFreezeRotation(true);
+  game::ResetLaunchedBird(*_rigidbody2D, nextBird.get(), _particleSystem.get(), _startPosition);
   forcep = 0;
   isDragging_ = false;
   canDrag = true;

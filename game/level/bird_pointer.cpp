@@ -42,4 +42,22 @@ void HoldAtRest(engine::Rigidbody2D& body) {
   body.SetFreezeRotation(true);
 }
 
+void ResetLaunchedBird(engine::Rigidbody2D& body, engine::GameObject* nextBird, engine::ParticleSystem* trail,
+                       engine::Vector2 start) {
+  if (nextBird) {
+    body.SetFreezeRotation(true);
+    body.gameObject().SetActive(false);
+    nextBird->SetActive(true);
+    body.SetRotation(0);
+  } else {
+    if (trail) trail->Stop();
+    body.SetPosition(start);
+    body.SetBodyType(engine::RigidbodyType2D::Kinematic);
+    body.SetVelocity({0, 0});
+    body.SetRotation(0);
+  }
+  body.SetAngularVelocity(0);
+  body.SetFreezeRotation(true);
+}
+
 }  // namespace game
