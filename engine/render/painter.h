@@ -28,6 +28,9 @@ class Painter {
   /// alpha-blended over what is there.
   virtual void DrawTriangles(const Image* image, const PaintVertex* vertices, int vertexCount, const int* indices,
                              int indexCount) = 0;
+  /// Completes what was drawn since the last Clear; a painter may draw later than
+  /// asked until then. Reading the pixels back completes them too.
+  virtual void Finish() {}
   /// Reads the drawing area back as RGBA; false when the back end cannot.
   virtual bool ReadPixels(Image& out) = 0;
 };

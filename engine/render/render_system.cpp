@@ -63,6 +63,7 @@ void RenderSystem::DrawNow(Runtime& runtime) {
   if (!EnsureOutput()) return;
   frame_.Draw(output_->painter(), runtime.loadedScenes(), Camera::main());
   OverlayPass::DrawAll(output_->painter(), runtime.loadedScenes());
+  output_->painter().Finish();
 }
 
 bool RenderSystem::ReadFrame(Image& out) { return output_ && output_->painter().ReadPixels(out); }

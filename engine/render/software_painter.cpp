@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <variant>
 
 namespace engine {
 namespace {
@@ -116,54 +117,96 @@ inline void BlendRun(std::uint32_t* dst, const std::uint32_t* row, const std::in
 
 inline int ClampIndex(std::int64_t q, int hi) { return static_cast<int>(q < 0 ? 0 : q > hi ? hi : q); }
 
-/// Pixels of a span along one texture row, left to right, a run of like texels
-/// at a time: clear runs are skipped, opaque ones copied, the rest blended.
-template <bool kTint>
-void RowSpan(std::uint32_t* dst, int n, const std::uint32_t* row, const std::int32_t* runEnd, std::int64_t u,
-             std::int64_t du, const Tint& tint) {
-  for (int i = 0; i < n;) {
-    const std::int64_t tx = u >> kFixedShift;
-    const std::int64_t next = static_cast<std::int64_t>(runEnd[tx]) << kFixedShift;
-    const int k = static_cast<int>(std::min<std::int64_t>(n - i, (next - u + du - 1) / du));
-    const std::uint32_t alpha = row[tx] >> 24;
-    std::uint32_t* d = dst + i;
-    if (alpha == 255 && !kTint) {
-      for (int j = 0; j < k; ++j, u += du) d[j] = row[u >> kFixedShift];
-    } else if (alpha != 0) {
-      for (int j = 0; j < k; ++j, u += du) {
-        std::uint32_t texel = row[u >> kFixedShift];
-        if constexpr (kTint) texel = Modulate(texel, tint);
-        d[j] = Over(texel, d[j]);
-      }
-    } else {
-      u += du * k;
-    }
-    i += k;
+/// Opaque texels repeating at least this often make a run of one colour (filled, not copied).
+constexpr int kOneColourRun = 4;
+
+/// A one-colour premultiplied pixel over dst[from..to).
+inline void BlendColour(std::uint32_t* dst, int from, int to, std::uint32_t colour) {
+  const std::uint32_t inverse = (255 - (colour >> 24)) * 0x01010101u;
+  const Lanes8 src = Widen(Pixels2{colour, colour}), factor = Widen(Pixels2{inverse, inverse});
+  int j = from;
+  for (; j + 2 <= to; j += 2) {
+    Pixels2 d;
+    std::memcpy(&d, dst + j, sizeof d);
+    d = Narrow(src + Mul255(Widen(d), factor));
+    std::memcpy(dst + j, &d, sizeof d);
   }
+  if (j < to) dst[j] = Over(colour, dst[j]);
 }
 
-/// A span of one texture and one colour.
+/// Opaque texels columns[from..to) of `row` copied to dst[from..to).
+inline void CopyRun(std::uint32_t* dst, const std::uint32_t* row, const std::int32_t* columns, int from, int to) {
+  int j = from;
+  for (; j + 4 <= to; j += 4) {
+    const std::uint32_t a = row[columns[j]], b = row[columns[j + 1]], c = row[columns[j + 2]], d = row[columns[j + 3]];
+    dst[j] = a;
+    dst[j + 1] = b;
+    dst[j + 2] = c;
+    dst[j + 3] = d;
+  }
+  for (; j < to; ++j) dst[j] = row[columns[j]];
+}
+
+/// Narrows [lo, hi) to steps i at which q + i * dq lies in [0, limit), leaving
+/// out at most a step or two at either end that do (the caller clamps those).
+inline void InsideSteps(std::int64_t q, std::int64_t dq, std::int64_t limit, int& lo, int& hi) {
+  const auto inside = [&](int i) {
+    const std::int64_t at = q + dq * i;
+    return at >= 0 && at < limit;
+  };
+  if (dq != 0) {
+    // Where the line crosses 0 and the limit, found in floating point and then checked exactly.
+    const double a = static_cast<double>(-q) / static_cast<double>(dq);
+    const double b = static_cast<double>(limit - q) / static_cast<double>(dq);
+    const double first = std::ceil(std::min(a, b)) + 1, past = std::floor(std::max(a, b)) - 1;
+    if (first > lo) lo = first < hi ? static_cast<int>(first) : hi;
+    if (past < hi) hi = past > lo ? static_cast<int>(past) : lo;
+  }
+  while (lo < hi && !inside(lo)) ++lo;
+  while (hi > lo && !inside(hi - 1)) --hi;
+}
+
+/// A span of one texture and one colour, in any direction across the texture.
 template <bool kTint>
-void TexturedSpan(std::uint32_t* dst, int n, const std::uint32_t* texels, const std::int32_t* runEnd, int tw, int th,
-                  std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, const Tint& tint) {
+void TexturedSpan(std::uint32_t* dst, int n, const std::uint32_t* texels, int tw, int th, std::int64_t u,
+                  std::int64_t v, std::int64_t du, std::int64_t dv, const Tint& tint) {
   const int maxX = tw - 1, maxY = th - 1;
-  if (dv == 0) {
-    // Axis-aligned quads keep one texture row per span.
-    const size_t rowStart = static_cast<size_t>(ClampIndex(v >> kFixedShift, maxY)) * tw;
-    const std::uint32_t* row = texels + rowStart;
-    const std::int64_t first = u >> kFixedShift, last = (u + du * (n - 1)) >> kFixedShift;
-    const bool inside = first >= 0 && first <= maxX && last >= 0 && last <= maxX;
-    if (inside && du > 0) {
-      RowSpan<kTint>(dst, n, row, runEnd + rowStart, u, du, tint);
-    } else {
-      for (int i = 0; i < n; ++i, u += du) Put<kTint>(dst[i], row[ClampIndex(u >> kFixedShift, maxX)], tint);
+  // The pixels whose texel lies inside the texture need no clamping.
+  int lo = 0, hi = n;
+  InsideSteps(u, du, static_cast<std::int64_t>(tw) << kFixedShift, lo, hi);
+  InsideSteps(v, dv, static_cast<std::int64_t>(th) << kFixedShift, lo, hi);
+  if (lo >= hi) lo = hi = n;
+  const auto clamped = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const std::int64_t ui = u + du * i, vi = v + dv * i;
+      const size_t at = static_cast<size_t>(ClampIndex(vi >> kFixedShift, maxY)) * tw + ClampIndex(ui >> kFixedShift, maxX);
+      Put<kTint>(dst[i], texels[at], tint);
     }
-    return;
+  };
+  clamped(0, lo);
+  const Lanes8 tint8 = TintLanes(tint);
+  std::int64_t ui = u + du * lo, vi = v + dv * lo;
+  const auto texel = [&] {
+    const std::uint32_t t = texels[static_cast<size_t>(vi >> kFixedShift) * tw + static_cast<size_t>(ui >> kFixedShift)];
+    ui += du;
+    vi += dv;
+    return t;
+  };
+  int i = lo;
+  for (; i + 2 <= hi; i += 2) {
+    const Pixels2 pair{texel(), texel()};
+    if ((pair[0] | pair[1]) == 0) continue;  // clear: nothing to draw
+    if (!kTint && (pair[0] & pair[1]) >> 24 == 255) {
+      dst[i] = pair[0];
+      dst[i + 1] = pair[1];
+      continue;
+    }
+    Pixels2 d;
+    std::memcpy(&d, dst + i, sizeof d);
+    d = Over2<kTint>(pair, d, tint8);
+    std::memcpy(dst + i, &d, sizeof d);
   }
-  for (int i = 0; i < n; ++i, u += du, v += dv) {
-    const size_t at = static_cast<size_t>(ClampIndex(v >> kFixedShift, maxY)) * tw + ClampIndex(u >> kFixedShift, maxX);
-    Put<kTint>(dst[i], texels[at], tint);
-  }
+  clamped(i, n);
 }
 
 /// A triangle edge from its upper to its lower end. Every triangle sharing the
@@ -191,34 +234,50 @@ inline int PixelBound(float coordinate, int limit) {
   return static_cast<int>(Saturate(std::ceil(coordinate - 0.5f), 0.0f, static_cast<float>(limit)));
 }
 
+/// A texture's texels and the runs of each of its rows.
+struct TexelRows {
+  const std::uint32_t* texels;
+  const TexelRun* runs;
+  const std::int32_t* rowRuns;  // the runs of row y are [rowRuns[y], rowRuns[y + 1])
+  int width, height;
+};
+
 /// Rows of a textured rectangle. `columns` maps each pixel of a row to its texel
 /// column; when it never decreases, `firstPixel` (indexed from columns[0]) gives
-/// where each texel column starts, so runs of like texels are skipped, copied or
-/// blended whole.
+/// where each texel column starts, so the texture row's runs are filled, copied
+/// or blended whole and its clear texels never visited.
 template <bool kTint>
-void RectRows(std::uint32_t* dst, int stride, int rows, int n, const std::uint32_t* texels, const std::int32_t* runEnd,
-              int tw, int th, std::int64_t v, std::int64_t dv, const std::int32_t* columns, const std::int32_t* firstPixel,
+void RectRows(std::uint32_t* dst, int stride, int rows, int n, const TexelRows& texture,
+              std::int64_t v, std::int64_t dv, const std::int32_t* columns, const std::int32_t* firstPixel,
               bool increasing, const Tint& tint) {
+  using Run = TexelRun;
   const std::int32_t firstColumn = columns[0], pastLast = columns[n - 1] + 1;
   const Lanes8 tint8 = TintLanes(tint);
   for (int y = 0; y < rows; ++y, dst += stride, v += dv) {
-    const size_t rowStart = static_cast<size_t>(ClampIndex(v >> kFixedShift, th - 1)) * tw;
-    const std::uint32_t* row = texels + rowStart;
+    const int ty = ClampIndex(v >> kFixedShift, texture.height - 1);
+    const std::uint32_t* row = texture.texels + static_cast<size_t>(ty) * texture.width;
     if (!increasing) {
       for (int i = 0; i < n; ++i) Put<kTint>(dst[i], row[columns[i]], tint);
       continue;
     }
-    const std::int32_t* runs = runEnd + rowStart;
-    for (int i = 0; i < n;) {
-      const std::int32_t tx = columns[i];
-      const int end = firstPixel[std::min(runs[tx], pastLast) - firstColumn];
-      const std::uint32_t alpha = row[tx] >> 24;
-      if (alpha == 255 && !kTint) {
-        for (int j = i; j < end; ++j) dst[j] = row[columns[j]];
-      } else if (alpha != 0) {
-        BlendRun<kTint>(dst, row, columns, i, end, tint, tint8);
+    const Run* run = texture.runs + texture.rowRuns[ty];
+    const Run* const last = texture.runs + texture.rowRuns[ty + 1];
+    for (; run != last; ++run) {
+      if (run->end <= firstColumn) continue;
+      if (run->begin >= pastLast) break;
+      const int from = firstPixel[std::max(run->begin, firstColumn) - firstColumn];
+      const int to = firstPixel[std::min(run->end, pastLast) - firstColumn];
+      if (from >= to) continue;  // a run narrower than a pixel's step
+      if (run->kind == Run::kOneColour) {
+        std::uint32_t colour = row[run->begin];
+        if constexpr (kTint) colour = Modulate(colour, tint);
+        if (colour >> 24 == 255) std::fill(dst + from, dst + to, colour);
+        else if (colour >> 24 != 0) BlendColour(dst, from, to, colour);
+      } else if (run->kind == Run::kOpaque && !kTint) {
+        CopyRun(dst, row, columns, from, to);
+      } else {
+        BlendRun<kTint>(dst, row, columns, from, to, tint, tint8);
       }
-      i = end;
     }
   }
 }
@@ -231,25 +290,84 @@ struct Plane {
 
 }  // namespace
 
+/// A rectangle made ready to draw: its pixels, its texel columns (in the
+/// painter's column store) and its colour.
+struct SoftwarePainter::RectJob {
+  const Texture* texture = nullptr;  // none: one solid colour
+  int xs = 0, n = 0, ys = 0, rows = 0;
+  Tint tint{};
+  std::int64_t v0 = 0, dv = 0;
+  size_t columnsAt = 0, firstPixelAt = 0;
+  bool increasing = false, white = false;
+};
+
+/// A triangle made ready to draw: its edges and the gradients over it.
+struct SoftwarePainter::TriangleJob {
+  const Texture* texture = nullptr;
+  int rowStart = 0, rowEnd = 0;
+  float x0 = 0, y0 = 0, middleY = 0;
+  Edge longEdge, upperEdge, lowerEdge;
+  Plane pu, pv, pr, pg, pb, pa;
+  Tint tint{};
+  std::int64_t du = 0, dv = 0;
+  bool flat = false, white = false;
+};
+
+struct SoftwarePainter::Job : std::variant<RectJob, TriangleJob> {
+  using variant::variant;
+};
+
 SoftwarePainter::SoftwarePainter(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * height_, 0xFF000000u) {}
 
+SoftwarePainter::~SoftwarePainter() = default;
+
 void SoftwarePainter::Clear(const Color& color) {
   const auto channel = [](float c) { return static_cast<std::uint32_t>(mathf::Clamp01(c) * 255.0f + 0.5f); };
-  std::fill(pixels_.begin(), pixels_.end(),
-            0xFF000000u | channel(color.r) << 16 | channel(color.g) << 8 | channel(color.b));
+  clearColour_ = 0xFF000000u | channel(color.r) << 16 | channel(color.g) << 8 | channel(color.b);
+  clearPending_ = true;
+  jobs_.clear();  // drawn over by the clear anyway
+  columns_.clear();
+  firstPixel_.clear();
   ++frame_;
+  ++batch_;
   for (auto it = textures_.begin(); it != textures_.end();)
     it = it->second.lastUse + kTextureKeepFrames < frame_ ? textures_.erase(it) : std::next(it);
+}
+
+void SoftwarePainter::Finish() {
+  if (!clearPending_ && jobs_.empty()) return;
+  for (int top = 0; top < height_; top += kBandRows) {
+    const int bottom = std::min(height_, top + kBandRows);
+    if (clearPending_)
+      std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(top) * width_,
+                pixels_.begin() + static_cast<std::ptrdiff_t>(bottom) * width_, clearColour_);
+    for (const Job& job : jobs_) std::visit([&](const auto& j) { DrawRows(j, top, bottom); }, job);
+  }
+  clearPending_ = false;
+  jobs_.clear();
+  columns_.clear();
+  firstPixel_.clear();
+  ++batch_;
 }
 
 const SoftwarePainter::Texture* SoftwarePainter::TextureOf(const Image& image) {
   const size_t count = static_cast<size_t>(std::max(0, image.width)) * static_cast<size_t>(std::max(0, image.height));
   if (count == 0 || image.rgba.size() < count * 4) return nullptr;
+  auto found = textures_.find(image.id);
+  if (found != textures_.end()) {
+    Texture& t = found->second;
+    if (t.version == image.version && t.width == image.width && t.height == image.height) {
+      t.lastUse = frame_;
+      t.batch = batch_;
+      return &t;
+    }
+    if (t.batch == batch_) Finish();  // what was drawn with the old pixels keeps them
+  }
   Texture& t = textures_[image.id];
   t.lastUse = frame_;
-  if (!t.texels.empty() && t.version == image.version && t.width == image.width && t.height == image.height) return &t;
+  t.batch = batch_;
   t.width = image.width;
   t.height = image.height;
   t.version = image.version;
@@ -259,17 +377,42 @@ const SoftwarePainter::Texture* SoftwarePainter::TextureOf(const Image& image) {
     const std::uint32_t a = p[3];
     t.texels[i] = a << 24 | Mul255(p[0], a) << 16 | Mul255(p[1], a) << 8 | Mul255(p[2], a);
   }
-  const auto kind = [](std::uint32_t texel) { return (texel >> 24) == 0 ? 0 : (texel >> 24) == 255 ? 1 : 2; };
-  t.runEnd.resize(count);
-  for (int y = 0; y < t.height; ++y) {
-    const size_t row = static_cast<size_t>(y) * t.width;
-    std::int32_t end = t.width;
-    for (int x = t.width - 1; x >= 0; --x) {
-      if (x + 1 < t.width && kind(t.texels[row + x]) != kind(t.texels[row + x + 1])) end = x + 1;
-      t.runEnd[row + x] = end;
-    }
-  }
+  BuildRuns(t);
   return &t;
+}
+
+void SoftwarePainter::BuildRuns(Texture& t) {
+  using Run = TexelRun;
+  const auto kind = [](std::uint32_t texel) {
+    return (texel >> 24) == 0 ? -1 : (texel >> 24) == 255 ? Run::kOpaque : Run::kPartial;
+  };
+  t.runs.clear();
+  t.rowRuns.assign(1, 0);
+  for (int y = 0; y < t.height; ++y) {
+    const std::uint32_t* texels = t.texels.data() + static_cast<size_t>(y) * t.width;
+    const int width = t.width;
+    // How many texels from x on repeat texel x.
+    const auto repeats = [&](int x) {
+      int k = x + 1;
+      while (k < width && texels[k] == texels[x]) ++k;
+      return k - x;
+    };
+    const auto oneColour = [&](int x) { return kind(texels[x]) == Run::kOpaque && repeats(x) >= kOneColourRun; };
+    for (int x = 0; x < width;) {
+      const int k = kind(texels[x]);
+      int end = x + 1;
+      if (oneColour(x)) {
+        end = x + repeats(x);
+        t.runs.push_back({x, end, Run::kOneColour});
+      } else {
+        // Like texels up to the next change of kind or, among opaque ones, the next run of one colour.
+        while (end < width && kind(texels[end]) == k && !oneColour(end)) ++end;
+        if (k >= 0) t.runs.push_back({x, end, static_cast<std::uint8_t>(k)});
+      }
+      x = end;
+    }
+    t.rowRuns.push_back(static_cast<std::int32_t>(t.runs.size()));
+  }
 }
 
 void SoftwarePainter::DrawTriangles(const Image* image, const PaintVertex* vertices, int vertexCount,
@@ -284,16 +427,16 @@ void SoftwarePainter::DrawTriangles(const Image* image, const PaintVertex* verti
     // Two triangles sharing a diagonal (0 1 2, 0 2 3) may be one rectangle.
     if (i + 5 < indexCount && t[3] == t[0] && t[4] == t[2] && valid(t[5])) {
       const PaintVertex* const quad[4] = {&vertices[t[0]], &vertices[t[1]], &vertices[t[2]], &vertices[t[5]]};
-      if (FillRect(quad, texture)) {
+      if (AddRect(quad, texture)) {
         i += 3;
         continue;
       }
     }
-    FillTriangle(vertices[t[0]], vertices[t[1]], vertices[t[2]], texture);
+    AddTriangle(vertices[t[0]], vertices[t[1]], vertices[t[2]], texture);
   }
 }
 
-bool SoftwarePainter::FillRect(const PaintVertex* const q[4], const Texture* texture) {
+bool SoftwarePainter::AddRect(const PaintVertex* const q[4], const Texture* texture) {
   for (int k = 1; k < 4; ++k)
     if (q[k]->r != q[0]->r || q[k]->g != q[0]->g || q[k]->b != q[0]->b || q[k]->a != q[0]->a) return false;
   for (int k = 0; k < 4; ++k)
@@ -310,53 +453,74 @@ bool SoftwarePainter::FillRect(const PaintVertex* const q[4], const Texture* tex
   if (texture && (up.u != a.u || c.u != side.u || up.v != c.v || side.v != a.v)) return false;
   const bool aLeft = a.x <= c.x, aTop = a.y <= c.y;
   const float xL = aLeft ? a.x : c.x, xR = aLeft ? c.x : a.x, yT = aTop ? a.y : c.y, yB = aTop ? c.y : a.y;
-  const int xs = PixelBound(xL, width_), xe = PixelBound(xR, width_), ys = PixelBound(yT, height_),
-            ye = PixelBound(yB, height_);
-  const int n = xe - xs, rows = ye - ys;
-  if (n <= 0 || rows <= 0) return true;
-  std::uint32_t* dst = pixels_.data() + static_cast<size_t>(ys) * width_ + xs;
-  const Tint tint = TintOf(a.r, a.g, a.b, a.a);
+  RectJob job;
+  job.xs = PixelBound(xL, width_);
+  job.ys = PixelBound(yT, height_);
+  job.n = PixelBound(xR, width_) - job.xs;
+  job.rows = PixelBound(yB, height_) - job.ys;
+  if (job.n <= 0 || job.rows <= 0) return true;
+  job.tint = TintOf(a.r, a.g, a.b, a.a);
+  job.white = job.tint.a == 255 && job.tint.r == 255 && job.tint.g == 255 && job.tint.b == 255;
+  job.texture = texture;
   if (!texture) {
-    const std::uint32_t solid = Modulate(0xFFFFFFFFu, tint), alpha = solid >> 24;
-    for (int y = 0; y < rows; ++y, dst += width_) {
-      if (alpha == 255) std::fill(dst, dst + n, solid);
-      else if (alpha != 0)
-        for (int i = 0; i < n; ++i) dst[i] = Over(solid, dst[i]);
-    }
+    if (job.tint.a != 0) jobs_.emplace_back(job);
     return true;
   }
+  const int n = job.n;
   const float tw = static_cast<float>(texture->width), th = static_cast<float>(texture->height);
   const float uL = (aLeft ? a.u : c.u) * tw, uR = (aLeft ? c.u : a.u) * tw;
   const float vT = (aTop ? a.v : c.v) * th, vB = (aTop ? c.v : a.v) * th;
   const float dudx = (uR - uL) / (xR - xL), dvdy = (vB - vT) / (yB - yT);
-  const std::int64_t u0 = Fixed(uL + (static_cast<float>(xs) + 0.5f - xL) * dudx), du = Fixed(dudx);
-  const std::int64_t v0 = Fixed(vT + (static_cast<float>(ys) + 0.5f - yT) * dvdy), dv = Fixed(dvdy);
-  columns_.resize(static_cast<size_t>(n));
+  const std::int64_t u0 = Fixed(uL + (static_cast<float>(job.xs) + 0.5f - xL) * dudx), du = Fixed(dudx);
+  job.v0 = Fixed(vT + (static_cast<float>(job.ys) + 0.5f - yT) * dvdy);
+  job.dv = Fixed(dvdy);
+  job.columnsAt = columns_.size();
   std::int64_t u = u0;
-  for (int i = 0; i < n; ++i, u += du) columns_[static_cast<size_t>(i)] = ClampIndex(u >> kFixedShift, texture->width - 1);
-  const bool increasing = du >= 0;
-  if (increasing) {
-    const std::int32_t first = columns_.front(), last = columns_.back();
-    firstPixel_.resize(static_cast<size_t>(last - first) + 2);
+  for (int i = 0; i < n; ++i, u += du) columns_.push_back(ClampIndex(u >> kFixedShift, texture->width - 1));
+  const std::int32_t* columns = columns_.data() + job.columnsAt;
+  job.increasing = du >= 0;
+  job.firstPixelAt = firstPixel_.size();
+  if (job.increasing) {
+    const std::int32_t first = columns[0], last = columns[n - 1];
     int i = 0;
     for (std::int32_t tx = first; tx <= last + 1; ++tx) {
-      while (i < n && columns_[static_cast<size_t>(i)] < tx) ++i;
-      firstPixel_[static_cast<size_t>(tx - first)] = i;
+      while (i < n && columns[i] < tx) ++i;
+      firstPixel_.push_back(i);
     }
   }
-  const bool white = tint.a == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
-  const auto draw = [&](auto tinted) {
-    RectRows<decltype(tinted)::value>(dst, width_, rows, n, texture->texels.data(), texture->runEnd.data(),
-                                      texture->width, texture->height, v0, dv, columns_.data(), firstPixel_.data(),
-                                      increasing, tint);
-  };
-  if (white) draw(std::false_type{});
-  else draw(std::true_type{});
+  jobs_.emplace_back(job);
   return true;
 }
 
-void SoftwarePainter::FillTriangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c,
-                                   const Texture* texture) {
+void SoftwarePainter::DrawRows(const RectJob& job, int top, int bottom) {
+  const int from = std::max(top, job.ys), to = std::min(bottom, job.ys + job.rows);
+  if (from >= to) return;
+  std::uint32_t* dst = pixels_.data() + static_cast<size_t>(from) * width_ + job.xs;
+  const int rows = to - from, n = job.n;
+  if (!job.texture) {
+    const std::uint32_t solid = Modulate(0xFFFFFFFFu, job.tint), alpha = solid >> 24;
+    for (int y = 0; y < rows; ++y, dst += width_) {
+      if (alpha == 255) std::fill(dst, dst + n, solid);
+      else
+        for (int i = 0; i < n; ++i) dst[i] = Over(solid, dst[i]);
+    }
+    return;
+  }
+  const Texture& t = *job.texture;
+  const TexelRows texture{t.texels.data(), t.runs.data(), t.rowRuns.data(), t.width, t.height};
+  const std::int64_t v = job.v0 + job.dv * (from - job.ys);
+  const std::int32_t* columns = columns_.data() + job.columnsAt;
+  const std::int32_t* firstPixel = firstPixel_.data() + job.firstPixelAt;
+  const auto draw = [&](auto tinted) {
+    RectRows<decltype(tinted)::value>(dst, width_, rows, n, texture, v, job.dv, columns, firstPixel, job.increasing,
+                                      job.tint);
+  };
+  if (job.white) draw(std::false_type{});
+  else draw(std::true_type{});
+}
+
+void SoftwarePainter::AddTriangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c,
+                                  const Texture* texture) {
   const PaintVertex* v0 = &a;
   const PaintVertex* v1 = &b;
   const PaintVertex* v2 = &c;
@@ -376,41 +540,57 @@ void SoftwarePainter::FillTriangle(const PaintVertex& a, const PaintVertex& b, c
     return Plane{q0, ((q1 - q0) * ey2 - (q2 - q0) * ey1) / det, ((q2 - q0) * ex1 - (q1 - q0) * ex2) / det};
   };
   const float tw = texture ? static_cast<float>(texture->width) : 1, th = texture ? static_cast<float>(texture->height) : 1;
-  const Plane pu = plane(v0->u * tw, v1->u * tw, v2->u * tw), pv = plane(v0->v * th, v1->v * th, v2->v * th);
   const auto sameColour = [](const PaintVertex& p, const PaintVertex& q) {
     return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
   };
-  const bool flat = sameColour(*v0, *v1) && sameColour(*v0, *v2);
-  const Tint tint = TintOf(v0->r, v0->g, v0->b, v0->a);
-  const bool white = tint.a == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
-  const Plane pr = plane(v0->r, v1->r, v2->r), pg = plane(v0->g, v1->g, v2->g), pb = plane(v0->b, v1->b, v2->b),
-              pa = plane(v0->a, v1->a, v2->a);
-  const std::uint32_t solid = Modulate(0xFFFFFFFFu, tint);
-  const Edge longEdge(*v0, *v2), upperEdge(*v0, *v1), lowerEdge(*v1, *v2);
-  const std::int64_t du = Fixed(pu.dx), dv = Fixed(pv.dx);
+  TriangleJob job{texture,
+                  rowStart,
+                  rowEnd,
+                  x0,
+                  y0,
+                  v1->y,
+                  Edge(*v0, *v2),
+                  Edge(*v0, *v1),
+                  Edge(*v1, *v2),
+                  plane(v0->u * tw, v1->u * tw, v2->u * tw),
+                  plane(v0->v * th, v1->v * th, v2->v * th),
+                  plane(v0->r, v1->r, v2->r),
+                  plane(v0->g, v1->g, v2->g),
+                  plane(v0->b, v1->b, v2->b),
+                  plane(v0->a, v1->a, v2->a),
+                  TintOf(v0->r, v0->g, v0->b, v0->a)};
+  job.du = Fixed(job.pu.dx);
+  job.dv = Fixed(job.pv.dx);
+  job.flat = sameColour(*v0, *v1) && sameColour(*v0, *v2);
+  job.white = job.tint.a == 255 && job.tint.r == 255 && job.tint.g == 255 && job.tint.b == 255;
+  jobs_.emplace_back(job);
+}
 
-  for (int y = rowStart; y < rowEnd; ++y) {
+void SoftwarePainter::DrawRows(const TriangleJob& job, int top, int bottom) {
+  const Texture* texture = job.texture;
+  const std::uint32_t solid = Modulate(0xFFFFFFFFu, job.tint);
+  const int from = std::max(top, job.rowStart), to = std::min(bottom, job.rowEnd);
+  for (int y = from; y < to; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
-    const float xLong = longEdge.At(py);
-    const float xShort = py < v1->y ? upperEdge.At(py) : lowerEdge.At(py);
+    const float xLong = job.longEdge.At(py);
+    const float xShort = py < job.middleY ? job.upperEdge.At(py) : job.lowerEdge.At(py);
     const int xStart = PixelBound(std::min(xLong, xShort), width_), xEnd = PixelBound(std::max(xLong, xShort), width_);
     const int n = xEnd - xStart;
     if (n <= 0) continue;
     std::uint32_t* dst = pixels_.data() + static_cast<size_t>(y) * width_ + xStart;
-    const float ox = static_cast<float>(xStart) + 0.5f - x0, oy = py - y0;
-    if (flat && !texture) {
+    const float ox = static_cast<float>(xStart) + 0.5f - job.x0, oy = py - job.y0;
+    if (job.flat && !texture) {
       const std::uint32_t alpha = solid >> 24;
       if (alpha == 255) std::fill(dst, dst + n, solid);
       else if (alpha != 0)
         for (int i = 0; i < n; ++i) dst[i] = solid + ScalePixel(dst[i], 255 - alpha);
       continue;
     }
-    if (flat) {
-      const std::int64_t u = Fixed(pu.At(ox, oy)), vv = Fixed(pv.At(ox, oy));
+    if (job.flat) {
+      const std::int64_t u = Fixed(job.pu.At(ox, oy)), vv = Fixed(job.pv.At(ox, oy));
       const std::uint32_t* texels = texture->texels.data();
-      const std::int32_t* runs = texture->runEnd.data();
-      if (white) TexturedSpan<false>(dst, n, texels, runs, texture->width, texture->height, u, vv, du, dv, tint);
-      else TexturedSpan<true>(dst, n, texels, runs, texture->width, texture->height, u, vv, du, dv, tint);
+      if (job.white) TexturedSpan<false>(dst, n, texels, texture->width, texture->height, u, vv, job.du, job.dv, job.tint);
+      else TexturedSpan<true>(dst, n, texels, texture->width, texture->height, u, vv, job.du, job.dv, job.tint);
       continue;
     }
     // Colours blended across the triangle: the general (slow) path.
@@ -419,11 +599,11 @@ void SoftwarePainter::FillTriangle(const PaintVertex& a, const PaintVertex& b, c
       const auto channel = [&](const Plane& p) {
         return static_cast<std::uint32_t>(Saturate(p.At(px, oy) + 0.5f, 0.0f, 255.0f));
       };
-      const Tint t = TintOf(channel(pr), channel(pg), channel(pb), channel(pa));
+      const Tint t = TintOf(channel(job.pr), channel(job.pg), channel(job.pb), channel(job.pa));
       std::uint32_t texel = 0xFFFFFFFFu;
       if (texture) {
-        const int tx = ClampIndex(Fixed(pu.At(px, oy)) >> kFixedShift, texture->width - 1);
-        const int ty = ClampIndex(Fixed(pv.At(px, oy)) >> kFixedShift, texture->height - 1);
+        const int tx = ClampIndex(Fixed(job.pu.At(px, oy)) >> kFixedShift, texture->width - 1);
+        const int ty = ClampIndex(Fixed(job.pv.At(px, oy)) >> kFixedShift, texture->height - 1);
         texel = texture->texels[static_cast<size_t>(ty) * texture->width + tx];
       }
       Put<true>(dst[i], texel, t);
@@ -432,6 +612,7 @@ void SoftwarePainter::FillTriangle(const PaintVertex& a, const PaintVertex& b, c
 }
 
 bool SoftwarePainter::ReadPixels(Image& out) {
+  Finish();
   out.width = width_;
   out.height = height_;
   out.rgba.resize(pixels_.size() * 4);

@@ -8,23 +8,39 @@
 
 namespace engine {
 
+/// Texel columns [begin, end) along a row of a texture the software painter
+/// draws, all opaque, all partly clear, or all one opaque colour.
+struct TexelRun {
+  enum Kind : std::uint8_t { kOpaque, kPartial, kOneColour };
+  std::int32_t begin, end;
+  std::uint8_t kind;
+};
+
 /// The painter of every software frame (headless runs and windows without a
 /// hardware renderer): rasterises triangles into its own ARGB8888 pixels.
 /// Pixels whose centre lies in a triangle are drawn (shared edges once), with
 /// nearest texel sampling, texels and vertex colours multiplied, and straight
 /// alpha blending: out = src * a + dst * (1 - a).
+///
+/// Drawing is deferred to Finish (and ReadPixels), which paints the frame one
+/// band of rows at a time: each band is cleared and has every triangle drawn
+/// over it in order while its pixels stay in the cache.
 class SoftwarePainter final : public Painter {
  public:
   SoftwarePainter(int width, int height);
+  ~SoftwarePainter() override;
+  SoftwarePainter(const SoftwarePainter&) = delete;
+  SoftwarePainter& operator=(const SoftwarePainter&) = delete;
 
   Vector2 size() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   void Clear(const Color& color) override;
   /// Triangles with an index outside the vertices are skipped.
   void DrawTriangles(const Image* image, const PaintVertex* vertices, int vertexCount, const int* indices,
                      int indexCount) override;
+  void Finish() override;
   bool ReadPixels(Image& out) override;
 
-  /// The drawn frame: ARGB8888 rows top to bottom, width() pixels each.
+  /// The frame as of the last Finish: ARGB8888 rows top to bottom, width() pixels each.
   const std::uint32_t* pixels() const { return pixels_.data(); }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -33,25 +49,41 @@ class SoftwarePainter final : public Painter {
   /// An image's pixels as premultiplied ARGB8888, kept while it is drawn.
   struct Texture {
     std::vector<std::uint32_t> texels;
-    /// For each texel, the index in its row just past its run of texels that are
-    /// all clear, all opaque or all partly clear: spans skip or copy whole runs.
-    std::vector<std::int32_t> runEnd;
+    /// Each row's runs of texels that are all opaque, all partly clear, or all
+    /// one opaque colour, left to right; clear texels belong to no run.
+    std::vector<TexelRun> runs;
+    std::vector<std::int32_t> rowRuns;
     int width = 0, height = 0;
     std::uint32_t version = 0;
     std::uint64_t lastUse = 0;
+    std::uint64_t batch = 0;  // the last batch of jobs drawing with it
   };
+  struct RectJob;
+  struct TriangleJob;
+  struct Job;
+  /// 32 rows of a full-HD frame are 240 KiB, well inside a core's cache.
+  static constexpr int kBandRows = 32;
+
   const Texture* TextureOf(const Image& image);
-  void FillTriangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c, const Texture* texture);
-  /// Draws a quad (corners in order around it) in one pass when it is an
+  static void BuildRuns(Texture& t);
+  void AddTriangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c, const Texture* texture);
+  /// Takes a quad (corners in order around it) as one job when it is an
   /// axis-aligned rectangle of one colour whose texture is not turned; false otherwise.
-  bool FillRect(const PaintVertex* const q[4], const Texture* texture);
+  bool AddRect(const PaintVertex* const q[4], const Texture* texture);
+  /// Draws the job's pixels in rows [top, bottom).
+  void DrawRows(const RectJob& job, int top, int bottom);
+  void DrawRows(const TriangleJob& job, int top, int bottom);
 
   int width_, height_;
   std::vector<std::uint32_t> pixels_;
   std::unordered_map<std::uint64_t, Texture> textures_;
   std::uint64_t frame_ = 0;
-  std::vector<std::int32_t> columns_;     // texel column of each pixel column of a rectangle
-  std::vector<std::int32_t> firstPixel_;  // first pixel column of each texel column of a rectangle
+  std::uint64_t batch_ = 1;  // jobs waiting for Finish; counts up at every Clear and Finish
+  std::vector<Job> jobs_;
+  bool clearPending_ = false;
+  std::uint32_t clearColour_ = 0;
+  std::vector<std::int32_t> columns_;     // texel column of each pixel column of each rectangle job
+  std::vector<std::int32_t> firstPixel_;  // first pixel column of each texel column of each rectangle job
 };
 
 }  // namespace engine

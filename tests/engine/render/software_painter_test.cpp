@@ -209,30 +209,34 @@ struct TurnCase {
   float degrees;
   Rgba tint;
   float uvLo, uvHi;  // texture coordinates along each side; beyond [0, 1] the edge texels repeat
+  float half = 30.5f;  // half the quad's side in pixels (the image is 37 x 23 texels)
 };
 
 class TurnedSprite : public ::testing::TestWithParam<TurnCase> {};
 
-// A turned quad samples one texel per pixel near where the pixel centre maps to,
-// and blends it by the same rule whether its neighbours are clear, opaque or
-// partly clear: an image of texel numbers first tells which texel each pixel took.
+// A quad, turned or upright, samples one texel per pixel near where the pixel
+// centre maps to, and blends it by the same rule whether its neighbours are
+// clear, opaque, partly clear or of one colour: an image of texel numbers first
+// tells which texel each pixel took.
 TEST_P(TurnedSprite, EachPixelBlendsTheTexelItSamples) {
   const TurnCase& c = GetParam();
   constexpr int kW = 37, kH = 23, kSize = 96;
   Image numbers(kW, kH), art(kW, kH);
   for (int i = 0; i < kW * kH; ++i) {
     const int id = i + 1, x = i % kW, y = i / kW;
-    const int kind = (x / 3 + y / 2) % 4;  // runs of clear, opaque and partly clear texels
-    const std::uint8_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<std::uint8_t>(40 + (i * 37) % 180);
+    // Runs of clear, opaque, partly clear and one-colour texels, of two to six texels.
+    const int run = (x + y) / (2 + y % 5), kind = (run + y / 2) % 5;
+    const std::uint8_t alpha = kind == 0 ? 0 : kind == 1 || kind == 4 ? 255 : static_cast<std::uint8_t>(40 + (i * 37) % 180);
+    const int shade = kind == 4 ? run * 11 + y : i;  // one colour along the run
     for (int k = 0; k < 3; ++k) numbers.rgba[i * 4 + k] = static_cast<std::uint8_t>(id >> (8 * k));
     numbers.rgba[i * 4 + 3] = 255;
-    art.rgba[i * 4] = static_cast<std::uint8_t>(i * 7);
-    art.rgba[i * 4 + 1] = static_cast<std::uint8_t>(255 - i * 3);
-    art.rgba[i * 4 + 2] = static_cast<std::uint8_t>(i * 13);
+    art.rgba[i * 4] = static_cast<std::uint8_t>(shade * 7);
+    art.rgba[i * 4 + 1] = static_cast<std::uint8_t>(255 - shade * 3);
+    art.rgba[i * 4 + 2] = static_cast<std::uint8_t>(shade * 13);
     art.rgba[i * 4 + 3] = alpha;
   }
   const float a = c.degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
-  const float centre = kSize / 2.0f, half = 30.5f;
+  const float centre = kSize / 2.0f, half = c.half;
   const float lx[4] = {-half, -half, half, half}, ly[4] = {half, -half, -half, half};
   const float us[4] = {c.uvLo, c.uvLo, c.uvHi, c.uvHi}, vs[4] = {c.uvHi, c.uvLo, c.uvLo, c.uvHi};
   const auto quad = [&](Rgba tint) {
@@ -283,12 +287,16 @@ TEST_P(TurnedSprite, EachPixelBlendsTheTexelItSamples) {
         ASSERT_NEAR(got[k], want, 2.0) << c.name << " channel " << k << " at " << x << ", " << y;
       }
     }
-  EXPECT_GT(drawn, 2000) << c.name;
+  EXPECT_GT(drawn, 3.5f * half * half) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Angles, TurnedSprite,
-    ::testing::Values(TurnCase{"slight", 0.7f, kWhite, 0, 1}, TurnCase{"a sixth", 30, kWhite, 0, 1},
+    ::testing::Values(TurnCase{"upright", 0, kWhite, 0, 1}, TurnCase{"upright and mirrored", 0, kWhite, 1, 0},
+                      TurnCase{"upright and shrunk", 0, kWhite, 0, 1, 13.2f},
+                      TurnCase{"upright tinted and faded", 0, {200, 120, 255, 90}, 0, 1},
+                      TurnCase{"upright beyond the edges", 0, kWhite, -0.4f, 1.3f},
+                      TurnCase{"slight", 0.7f, kWhite, 0, 1}, TurnCase{"a sixth", 30, kWhite, 0, 1},
                       TurnCase{"diagonal", 45, kWhite, 0, 1}, TurnCase{"past a quarter", 97, kWhite, 0, 1},
                       TurnCase{"upside down", 181.5f, kWhite, 0, 1}, TurnCase{"most of a turn", 301, kWhite, 0, 1},
                       TurnCase{"tinted", 22, {255, 128, 40, 255}, 0, 1},
@@ -332,6 +340,24 @@ TEST(SoftwarePainter, ChangedImagePixelsAreDrawnAnew) {
   image.width = 3;  // claims more pixels than it has: nothing drawn, nothing read out of bounds
   painter.Clear(engine::Color::Black());
   EXPECT_EQ(draw(), (Rgba{0, 0, 0, 255}));
+}
+
+// The painter may draw later than asked; what it draws must still be the image as it was when drawn.
+TEST(SoftwarePainter, AnImageChangedWithinAFrameKeepsWhatWasDrawnBefore) {
+  Image image(1, 1);
+  image.rgba = {255, 0, 0, 255};
+  SoftwarePainter painter(8, 4);
+  painter.Clear(engine::Color::Black());
+  const auto draw = [&](float x0, float x1) {
+    Quad(painter, &image, {Vertex(x0, 0), Vertex(x1, 0, kWhite, 1), Vertex(x1, 4, kWhite, 1, 1), Vertex(x0, 4, kWhite, 0, 1)});
+  };
+  draw(0, 4);
+  image.rgba = {0, 255, 0, 255};
+  ++image.version;
+  draw(4, 8);
+  const Image frame = Read(painter);
+  EXPECT_EQ(Pixel(frame, 1, 2), kRed);
+  EXPECT_EQ(Pixel(frame, 6, 2), kGreen);
 }
 
 TEST(SoftwarePainter, BadGeometryDrawsNothingElse) {
