@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <variant>
 
@@ -149,15 +150,15 @@ inline void CopyRun(std::uint32_t* dst, const std::uint32_t* row, const std::int
 
 /// Narrows [lo, hi) to steps i at which q + i * dq lies in [0, limit), leaving
 /// out at most a step or two at either end that do (the caller clamps those).
-inline void InsideSteps(std::int64_t q, std::int64_t dq, std::int64_t limit, int& lo, int& hi) {
+/// `inverse` is 1 / dq (0 when dq is 0).
+inline void InsideSteps(std::int64_t q, std::int64_t dq, double inverse, std::int64_t limit, int& lo, int& hi) {
   const auto inside = [&](int i) {
     const std::int64_t at = q + dq * i;
     return at >= 0 && at < limit;
   };
   if (dq != 0) {
     // Where the line crosses 0 and the limit, found in floating point and then checked exactly.
-    const double a = static_cast<double>(-q) / static_cast<double>(dq);
-    const double b = static_cast<double>(limit - q) / static_cast<double>(dq);
+    const double a = static_cast<double>(-q) * inverse, b = static_cast<double>(limit - q) * inverse;
     const double first = std::ceil(std::min(a, b)) + 1, past = std::floor(std::max(a, b)) - 1;
     if (first > lo) lo = first < hi ? static_cast<int>(first) : hi;
     if (past < hi) hi = past > lo ? static_cast<int>(past) : lo;
@@ -166,15 +167,22 @@ inline void InsideSteps(std::int64_t q, std::int64_t dq, std::int64_t limit, int
   while (hi > lo && !inside(hi - 1)) --hi;
 }
 
+/// Texture coordinates (16.16 texels) at a span's first pixel and their steps per pixel.
+struct TexelWalk {
+  std::int64_t u, v, du, dv;
+  double inverseDu, inverseDv;  // 1 / du and 1 / dv, or 0
+};
+
 /// A span of one texture and one colour, in any direction across the texture.
 template <bool kTint>
-void TexturedSpan(std::uint32_t* dst, int n, const std::uint32_t* texels, int tw, int th, std::int64_t u,
-                  std::int64_t v, std::int64_t du, std::int64_t dv, const Tint& tint) {
+void TexturedSpan(std::uint32_t* dst, int n, const std::uint32_t* texels, int tw, int th, const TexelWalk& walk,
+                  const Tint& tint) {
   const int maxX = tw - 1, maxY = th - 1;
+  const std::int64_t u = walk.u, v = walk.v, du = walk.du, dv = walk.dv;
   // The pixels whose texel lies inside the texture need no clamping.
   int lo = 0, hi = n;
-  InsideSteps(u, du, static_cast<std::int64_t>(tw) << kFixedShift, lo, hi);
-  InsideSteps(v, dv, static_cast<std::int64_t>(th) << kFixedShift, lo, hi);
+  InsideSteps(u, du, walk.inverseDu, static_cast<std::int64_t>(tw) << kFixedShift, lo, hi);
+  InsideSteps(v, dv, walk.inverseDv, static_cast<std::int64_t>(th) << kFixedShift, lo, hi);
   if (lo >= hi) lo = hi = n;
   const auto clamped = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
@@ -212,9 +220,18 @@ void TexturedSpan(std::uint32_t* dst, int n, const std::uint32_t* texels, int tw
 /// A triangle edge from its upper to its lower end. Every triangle sharing the
 /// edge computes exactly the same crossings, so shared edges neither gap nor overlap.
 struct Edge {
-  float x, y, slope;
-  Edge(const PaintVertex& top, const PaintVertex& bottom)
-      : x(top.x), y(top.y), slope(bottom.y > top.y ? (bottom.x - top.x) / (bottom.y - top.y) : 0) {}
+  float x = 0, y = 0, yEnd = 0, slope = 0;
+  Edge() = default;
+  Edge(const PaintVertex& p, const PaintVertex& q) {
+    const PaintVertex& top = p.y <= q.y ? p : q;
+    const PaintVertex& bottom = p.y <= q.y ? q : p;
+    x = top.x;
+    y = top.y;
+    yEnd = bottom.y;
+    slope = bottom.y > top.y ? (bottom.x - top.x) / (bottom.y - top.y) : 0;
+  }
+  /// Whether it crosses the row at `py` (its upper end counts, its lower end not).
+  bool Crosses(float py) const { return py >= y && py < yEnd; }
   /// Where it crosses the row at `py`.
   float At(float py) const { return x + (py - y) * slope; }
 };
@@ -301,19 +318,22 @@ struct SoftwarePainter::RectJob {
   bool increasing = false, white = false;
 };
 
-/// A triangle made ready to draw: its edges and the gradients over it.
-struct SoftwarePainter::TriangleJob {
+/// A triangle, or a parallelogram of one colour, made ready to draw: its
+/// edges and the gradients over it.
+struct SoftwarePainter::PolygonJob {
   const Texture* texture = nullptr;
   int rowStart = 0, rowEnd = 0;
-  float x0 = 0, y0 = 0, middleY = 0;
-  Edge longEdge, upperEdge, lowerEdge;
-  Plane pu, pv, pr, pg, pb, pa;
+  float x0 = 0, y0 = 0;  // where the gradients start
+  Edge edges[4];
+  int edgeCount = 0;
+  Plane pu{}, pv{}, pr{}, pg{}, pb{}, pa{};
   Tint tint{};
   std::int64_t du = 0, dv = 0;
+  double inverseDu = 0, inverseDv = 0;  // 1 / du and 1 / dv, or 0
   bool flat = false, white = false;
 };
 
-struct SoftwarePainter::Job : std::variant<RectJob, TriangleJob> {
+struct SoftwarePainter::Job : std::variant<RectJob, PolygonJob> {
   using variant::variant;
 };
 
@@ -427,12 +447,13 @@ void SoftwarePainter::DrawTriangles(const Image* image, const PaintVertex* verti
     // Two triangles sharing a diagonal (0 1 2, 0 2 3) may be one rectangle.
     if (i + 5 < indexCount && t[3] == t[0] && t[4] == t[2] && valid(t[5])) {
       const PaintVertex* const quad[4] = {&vertices[t[0]], &vertices[t[1]], &vertices[t[2]], &vertices[t[5]]};
-      if (AddRect(quad, texture)) {
+      if (AddRect(quad, texture) || AddPolygon(quad, 4, texture)) {
         i += 3;
         continue;
       }
     }
-    AddTriangle(vertices[t[0]], vertices[t[1]], vertices[t[2]], texture);
+    const PaintVertex* const triangle[3] = {&vertices[t[0]], &vertices[t[1]], &vertices[t[2]]};
+    AddPolygon(triangle, 3, texture);
   }
 }
 
@@ -519,62 +540,84 @@ void SoftwarePainter::DrawRows(const RectJob& job, int top, int bottom) {
   else draw(std::true_type{});
 }
 
-void SoftwarePainter::AddTriangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c,
-                                  const Texture* texture) {
-  const PaintVertex* v0 = &a;
-  const PaintVertex* v1 = &b;
-  const PaintVertex* v2 = &c;
-  if (v1->y < v0->y) std::swap(v0, v1);
-  if (v2->y < v1->y) std::swap(v1, v2);
-  if (v1->y < v0->y) std::swap(v0, v1);
-  for (const PaintVertex* p : {v0, v1, v2})
-    if (!std::isfinite(p->x) || !std::isfinite(p->y)) return;
-  const float x0 = v0->x, y0 = v0->y;
-  const float ex1 = v1->x - x0, ey1 = v1->y - y0, ex2 = v2->x - x0, ey2 = v2->y - y0;
+bool SoftwarePainter::AddPolygon(const PaintVertex* const corners[], int count, const Texture* texture) {
+  const PaintVertex& o = *corners[0];
+  const PaintVertex& p = *corners[1];
+  const PaintVertex& q = *corners[2];
+  const auto sameColour = [](const PaintVertex& a, const PaintVertex& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  const bool flat = sameColour(o, p) && sameColour(o, q) && (count < 4 || sameColour(o, *corners[3]));
+  if (count == 4 && !flat) return false;
+  for (int k = 0; k < count; ++k)
+    if (!std::isfinite(corners[k]->x) || !std::isfinite(corners[k]->y)) return count == 3;  // nothing to draw
+  const float ex1 = p.x - o.x, ey1 = p.y - o.y, ex2 = q.x - o.x, ey2 = q.y - o.y;
   const float det = ex1 * ey2 - ex2 * ey1;
-  if (det == 0) return;
-  const int rowStart = PixelBound(y0, height_), rowEnd = PixelBound(v2->y, height_);
-  if (rowStart >= rowEnd) return;
-
+  if (det == 0) return count == 3;
   const auto plane = [&](float q0, float q1, float q2) {
     return Plane{q0, ((q1 - q0) * ey2 - (q2 - q0) * ey1) / det, ((q2 - q0) * ex1 - (q1 - q0) * ex2) / det};
   };
   const float tw = texture ? static_cast<float>(texture->width) : 1, th = texture ? static_cast<float>(texture->height) : 1;
-  const auto sameColour = [](const PaintVertex& p, const PaintVertex& q) {
-    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
-  };
-  TriangleJob job{texture,
-                  rowStart,
-                  rowEnd,
-                  x0,
-                  y0,
-                  v1->y,
-                  Edge(*v0, *v2),
-                  Edge(*v0, *v1),
-                  Edge(*v1, *v2),
-                  plane(v0->u * tw, v1->u * tw, v2->u * tw),
-                  plane(v0->v * th, v1->v * th, v2->v * th),
-                  plane(v0->r, v1->r, v2->r),
-                  plane(v0->g, v1->g, v2->g),
-                  plane(v0->b, v1->b, v2->b),
-                  plane(v0->a, v1->a, v2->a),
-                  TintOf(v0->r, v0->g, v0->b, v0->a)};
+  PolygonJob job;
+  job.texture = texture;
+  job.x0 = o.x;
+  job.y0 = o.y;
+  job.pu = plane(o.u * tw, p.u * tw, q.u * tw);
+  job.pv = plane(o.v * th, p.v * th, q.v * th);
+  if (count == 4) {
+    // One job only when the fourth corner closes a convex parallelogram with the same gradients.
+    const PaintVertex& r = *corners[3];
+    const float fx = r.x - o.x, fy = r.y - o.y;
+    const auto cross = [](float ax, float ay, float bx, float by) { return ax * by - ay * bx; };
+    const float turns[4] = {cross(ex1, ey1, q.x - p.x, q.y - p.y), cross(q.x - p.x, q.y - p.y, r.x - q.x, r.y - q.y),
+                            cross(r.x - q.x, r.y - q.y, -fx, -fy), cross(-fx, -fy, ex1, ey1)};
+    for (const float turn : turns)
+      if (!(turn * det > 0)) return false;
+    const float tolerance = 1e-3f;
+    if (std::abs(job.pu.At(fx, fy) - r.u * tw) > tolerance * tw || std::abs(job.pv.At(fx, fy) - r.v * th) > tolerance * th)
+      return false;
+  }
+  float top = o.y, bottom = o.y;
+  for (int k = 0; k < count; ++k) {
+    job.edges[k] = Edge(*corners[k], *corners[(k + 1) % count]);
+    top = std::min(top, corners[k]->y);
+    bottom = std::max(bottom, corners[k]->y);
+  }
+  job.edgeCount = count;
+  job.rowStart = PixelBound(top, height_);
+  job.rowEnd = PixelBound(bottom, height_);
+  if (job.rowStart >= job.rowEnd) return true;
+  job.pr = plane(o.r, p.r, q.r);
+  job.pg = plane(o.g, p.g, q.g);
+  job.pb = plane(o.b, p.b, q.b);
+  job.pa = plane(o.a, p.a, q.a);
+  job.tint = TintOf(o.r, o.g, o.b, o.a);
   job.du = Fixed(job.pu.dx);
   job.dv = Fixed(job.pv.dx);
-  job.flat = sameColour(*v0, *v1) && sameColour(*v0, *v2);
+  job.inverseDu = job.du != 0 ? 1.0 / static_cast<double>(job.du) : 0;
+  job.inverseDv = job.dv != 0 ? 1.0 / static_cast<double>(job.dv) : 0;
+  job.flat = flat;
   job.white = job.tint.a == 255 && job.tint.r == 255 && job.tint.g == 255 && job.tint.b == 255;
   jobs_.emplace_back(job);
+  return true;
 }
 
-void SoftwarePainter::DrawRows(const TriangleJob& job, int top, int bottom) {
+void SoftwarePainter::DrawRows(const PolygonJob& job, int top, int bottom) {
   const Texture* texture = job.texture;
   const std::uint32_t solid = Modulate(0xFFFFFFFFu, job.tint);
   const int from = std::max(top, job.rowStart), to = std::min(bottom, job.rowEnd);
   for (int y = from; y < to; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
-    const float xLong = job.longEdge.At(py);
-    const float xShort = py < job.middleY ? job.upperEdge.At(py) : job.lowerEdge.At(py);
-    const int xStart = PixelBound(std::min(xLong, xShort), width_), xEnd = PixelBound(std::max(xLong, xShort), width_);
+    // A convex outline crosses each of its rows twice.
+    float left = std::numeric_limits<float>::infinity(), right = -left;
+    for (int k = 0; k < job.edgeCount; ++k)
+      if (job.edges[k].Crosses(py)) {
+        const float x = job.edges[k].At(py);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    if (!(left < right)) continue;
+    const int xStart = PixelBound(left, width_), xEnd = PixelBound(right, width_);
     const int n = xEnd - xStart;
     if (n <= 0) continue;
     std::uint32_t* dst = pixels_.data() + static_cast<size_t>(y) * width_ + xStart;
@@ -589,8 +632,9 @@ void SoftwarePainter::DrawRows(const TriangleJob& job, int top, int bottom) {
     if (job.flat) {
       const std::int64_t u = Fixed(job.pu.At(ox, oy)), vv = Fixed(job.pv.At(ox, oy));
       const std::uint32_t* texels = texture->texels.data();
-      if (job.white) TexturedSpan<false>(dst, n, texels, texture->width, texture->height, u, vv, job.du, job.dv, job.tint);
-      else TexturedSpan<true>(dst, n, texels, texture->width, texture->height, u, vv, job.du, job.dv, job.tint);
+      const TexelWalk walk{u, vv, job.du, job.dv, job.inverseDu, job.inverseDv};
+      if (job.white) TexturedSpan<false>(dst, n, texels, texture->width, texture->height, walk, job.tint);
+      else TexturedSpan<true>(dst, n, texels, texture->width, texture->height, walk, job.tint);
       continue;
     }
     // Colours blended across the triangle: the general (slow) path.

@@ -59,20 +59,23 @@ class SoftwarePainter final : public Painter {
     std::uint64_t batch = 0;  // the last batch of jobs drawing with it
   };
   struct RectJob;
-  struct TriangleJob;
+  struct PolygonJob;
   struct Job;
   /// 32 rows of a full-HD frame are 240 KiB, well inside a core's cache.
   static constexpr int kBandRows = 32;
 
   const Texture* TextureOf(const Image& image);
   static void BuildRuns(Texture& t);
-  void AddTriangle(const PaintVertex& a, const PaintVertex& b, const PaintVertex& c, const Texture* texture);
+  /// Takes a triangle (count 3) as a job, or a quad (count 4, corners in order
+  /// around it) when it is a convex parallelogram of one colour whose texture
+  /// is not distorted; false when a quad is not.
+  bool AddPolygon(const PaintVertex* const corners[], int count, const Texture* texture);
   /// Takes a quad (corners in order around it) as one job when it is an
   /// axis-aligned rectangle of one colour whose texture is not turned; false otherwise.
   bool AddRect(const PaintVertex* const q[4], const Texture* texture);
   /// Draws the job's pixels in rows [top, bottom).
   void DrawRows(const RectJob& job, int top, int bottom);
-  void DrawRows(const TriangleJob& job, int top, int bottom);
+  void DrawRows(const PolygonJob& job, int top, int bottom);
 
   int width_, height_;
   std::vector<std::uint32_t> pixels_;

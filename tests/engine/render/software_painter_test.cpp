@@ -342,6 +342,19 @@ TEST(SoftwarePainter, ChangedImagePixelsAreDrawnAnew) {
   EXPECT_EQ(draw(), (Rgba{0, 0, 0, 255}));
 }
 
+// A quad that is not a parallelogram is two triangles, each with its own
+// texture mapping: near corner 3 the texture's bottom-left texel shows.
+TEST(SoftwarePainter, AQuadThatIsNoParallelogramMapsEachTriangleOnItsOwn) {
+  const Image image = Quadrants();
+  SoftwarePainter painter(40, 40);
+  painter.Clear(engine::Color::Black());
+  Quad(painter, &image, {Vertex(0, 0), Vertex(40, 0, kWhite, 1), Vertex(40, 40, kWhite, 1, 1), Vertex(20, 40, kWhite, 0, 1)});
+  const Image frame = Read(painter);
+  EXPECT_EQ(Pixel(frame, 21, 38), kBlue);
+  EXPECT_EQ(Pixel(frame, 38, 37), kWhite);
+  EXPECT_EQ(Pixel(frame, 5, 38), (Rgba{0, 0, 0, 255}));  // outside the quad
+}
+
 // The painter may draw later than asked; what it draws must still be the image as it was when drawn.
 TEST(SoftwarePainter, AnImageChangedWithinAFrameKeepsWhatWasDrawnBefore) {
   Image image(1, 1);
