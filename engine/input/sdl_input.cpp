@@ -121,7 +121,7 @@ std::string SdlInput::KeyName(const std::string& sdlName) {
       {"pagedown", "page down"},
   };
   if (auto it = renamed.find(name); it != renamed.end()) return it->second;
-  if (name.rfind("keypad ", 0) == 0 && name.size() == 8) return "[" + name.substr(7) + "]";
+  if (name.rfind("keypad ", 0) == 0 && name.size() == 8) return std::string{'[', name[7], ']'};
   return name;
 }
 

@@ -89,12 +89,9 @@ inline Lanes8 Mul255(Lanes8 x, Lanes8 f) {
 template <bool kTint>
 inline Pixels2 Over2(Pixels2 texels, Pixels2 dst, Lanes8 tint) {
   Lanes8 src = Widen(texels);
-  if constexpr (kTint) {
-    src = Mul255(src, tint);
-    texels = Narrow(src);
-  }
-  const Pixels2 inverse = (255 - (texels >> 24)) * 0x01010101u;
-  return Narrow(src + Mul255(Widen(dst), Widen(inverse)));
+  if constexpr (kTint) src = Mul255(src, tint);
+  const Lanes8 alpha = __builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7);
+  return Narrow(src + Mul255(Widen(dst), 255 - alpha));
 }
 
 /// Texels columns[from..to) of `row` over dst[from..to).
