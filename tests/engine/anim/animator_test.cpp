@@ -64,6 +64,7 @@ struct TransitionCase {
 };
 
 class Transitions : public AnimatorFixture, public ::testing::WithParamInterface<TransitionCase> {};
+void PrintTo(const TransitionCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(Transitions, MoveBetweenStates) {
   const TransitionCase& c = GetParam();

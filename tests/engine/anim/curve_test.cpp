@@ -13,6 +13,7 @@ struct CurveCase {
 };
 
 class CurveEvaluation : public ::testing::TestWithParam<CurveCase> {};
+void PrintTo(const CurveCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(CurveEvaluation, GivesTheValueAtTheTime) {
   const CurveCase& c = GetParam();

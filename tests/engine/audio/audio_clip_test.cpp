@@ -29,6 +29,7 @@ struct ValidCase {
 };
 
 class DecodeValid : public ::testing::TestWithParam<ValidCase> {};
+void PrintTo(const ValidCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(DecodeValid, GivesTheSamplesAndFormat) {
   const ValidCase& c = GetParam();
@@ -79,6 +80,7 @@ struct InvalidCase {
 };
 
 class DecodeInvalid : public ::testing::TestWithParam<InvalidCase> {};
+void PrintTo(const InvalidCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(DecodeInvalid, IsRefusedWithAReason) {
   const InvalidCase& c = GetParam();

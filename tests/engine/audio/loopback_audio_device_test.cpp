@@ -83,6 +83,7 @@ struct FrameCase {
 };
 
 class FramePacing : public ::testing::TestWithParam<FrameCase> {};
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(FramePacing, StaysInStepWithGameTime) {
   const FrameCase& c = GetParam();
@@ -180,6 +181,7 @@ struct ClipShape {
 };
 
 class PlaybackLength : public ::testing::TestWithParam<ClipShape> {};
+void PrintTo(const ClipShape& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(PlaybackLength, LastsTheClipsLengthOverItsPitch) {
   const ClipShape& c = GetParam();

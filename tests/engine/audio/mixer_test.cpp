@@ -23,6 +23,7 @@ struct Levels {
 };
 
 class MixerLevels : public ::testing::TestWithParam<Levels> {};
+void PrintTo(const Levels& c, std::ostream* out) { *out << c.name; }
 
 // RMS of a steady tone after the gain ramps have settled.
 double SteadyRms(LoopbackAudioDevice& device) {

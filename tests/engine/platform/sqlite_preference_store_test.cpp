@@ -238,6 +238,7 @@ struct BadFileCase {
 
 class SqlitePreferenceStoreBadFileTest : public SqlitePreferenceStoreTest,
                                          public ::testing::WithParamInterface<BadFileCase> {};
+void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.name; }
 
 // The bad file is reported once, kept aside byte for byte, and a fresh store takes its place.
 TEST_P(SqlitePreferenceStoreBadFileTest, IsSetAsideAndAFreshStoreStarts) {

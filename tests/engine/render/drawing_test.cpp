@@ -104,6 +104,7 @@ struct OrientationCase {
 };
 
 class Orientation : public RenderFixture, public ::testing::WithParamInterface<OrientationCase> {};
+void PrintTo(const OrientationCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(Orientation, FlipsMirrorThePictureBeforeTheObjectTurnsIt) {
   const OrientationCase& c = GetParam();
@@ -138,6 +139,7 @@ struct EdgeCase {
 };
 
 class ScreenEdges : public RenderFixture, public ::testing::WithParamInterface<EdgeCase> {};
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(ScreenEdges, SpritesPartlyOffScreenShowTheirVisiblePart) {
   const EdgeCase& c = GetParam();

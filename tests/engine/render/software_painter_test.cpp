@@ -86,6 +86,7 @@ struct ShapeCase {
 };
 
 class Coverage : public ::testing::TestWithParam<ShapeCase> {};
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 
 // Half-transparent white over black: a pixel blended twice (overlapping edges) or
 // not at all (a crack between triangles) shows at once.
@@ -130,6 +131,7 @@ struct SamplingCase {
 };
 
 class Sampling : public ::testing::TestWithParam<SamplingCase> {};
+void PrintTo(const SamplingCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(Sampling, NearestTexelsFollowTheTextureCoordinates) {
   const SamplingCase& c = GetParam();
@@ -168,6 +170,7 @@ struct BlendCase {
 };
 
 class Blending : public ::testing::TestWithParam<BlendCase> {};
+void PrintTo(const BlendCase& c, std::ostream* out) { *out << c.name; }
 
 // out = src * a + dst * (1 - a), where src is texel x tint and a is their alphas' product.
 TEST_P(Blending, TexelTimesTintOverTheBackground) {
@@ -213,6 +216,7 @@ struct TurnCase {
 };
 
 class TurnedSprite : public ::testing::TestWithParam<TurnCase> {};
+void PrintTo(const TurnCase& c, std::ostream* out) { *out << c.name; }
 
 // A quad, turned or upright, samples one texel per pixel near where the pixel
 // centre maps to, and blends it by the same rule whether its neighbours are

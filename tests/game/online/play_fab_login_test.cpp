@@ -70,6 +70,7 @@ struct TitleCase {
 };
 
 class TitleIdSetting : public PlayFabLoginTest, public ::testing::WithParamInterface<TitleCase> {};
+void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.label; }
 
 // The form gives the client the game's title only when it has none, and with
 // nothing remembered it sends nothing.
@@ -129,6 +130,7 @@ struct RefusalCase {
 };
 
 class RefusedTwice : public PlayFabLoginTest, public ::testing::WithParamInterface<RefusalCase> {};
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.label; }
 
 // Login and registration both refused: one error line, the form stays, nothing is kept.
 TEST_P(RefusedTwice, LeavesTheFormOpenAndRemembersNothing) {

@@ -84,6 +84,7 @@ struct PanelCase {
 };
 
 class PanelChoice : public PlayfabManagerTest, public ::testing::WithParamInterface<PanelCase> {};
+void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.label; }
 
 // Only an absent display name asks for a name; an empty one counts as set.
 TEST_P(PanelChoice, ShowsTheNameWindowOnlyWithoutADisplayName) {
@@ -152,6 +153,7 @@ struct MessageCase {
 };
 
 class TitleMessage : public PlayfabManagerTest, public ::testing::WithParamInterface<MessageCase> {};
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.label; }
 
 TEST_P(TitleMessage, ShowsTheMessageOrLogsItsAbsence) {
   const MessageCase& c = GetParam();

@@ -37,6 +37,7 @@ struct Cue {
 };
 
 class BuiltCue : public ::testing::TestWithParam<Cue> {};
+void PrintTo(const Cue& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(BuiltCue, SoundsLikeItsName) {
   const Cue& c = GetParam();
