@@ -25,6 +25,9 @@ struct AppOptions {
   std::string logLevel = "info";
   /// Start in an empty scene instead of the first scene (the test harness).
   bool emptyStart = false;
+  /// Headless without --audio-out: mix sound all the same, so that code can read
+  /// the loopback device (tests of what is heard); otherwise voices only keep time.
+  bool mixUnheardAudio = false;
 };
 
 /// Parses argv into `options`. Returns an exit code when the program should end

@@ -89,7 +89,7 @@ void Application::InstallSystems() {
   runtime_->AddSystem(std::make_unique<Tween>());
   runtime_->AddSystem(std::make_unique<UiSystem>());  // after the tween: lays out what its calls changed
   runtime_->AddSystem(std::make_unique<AudioSystem>(
-      AudioSystem::Settings{options_.headless, options_.audioOut, prefs_.get()}));
+      AudioSystem::Settings{options_.headless, options_.audioOut, prefs_.get(), options_.mixUnheardAudio}));
   if (prefs_) runtime_->AddSystem(std::make_unique<PreferenceCommit>(*prefs_));
 }
 

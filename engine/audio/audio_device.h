@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -15,7 +16,8 @@ class Voice;
 
 /// Where voices are heard: an OpenAL Soft device and context, the mixer groups, and
 /// the buffers of the clips its voices play. Back ends: DesktopAudioDevice (the
-/// system's output) and LoopbackAudioDevice (rendered on demand, headless).
+/// system's output), LoopbackAudioDevice (rendered on demand, headless) and
+/// ClockAudioDevice (no sound, only the voices' timing; headless and unheard).
 /// A device that could not open stays usable: its voices play silently.
 class AudioDevice {
  public:
@@ -39,6 +41,9 @@ class AudioDevice {
   bool Open(ALCdevice* device, const ALCint* attributes);
   /// The open OpenAL device, or null.
   ALCdevice* handle() const { return device_; }
+  /// For a device that mixes nothing: its time in seconds of sound, by which its
+  /// voices end on their own. Nothing for devices whose mixer ends them.
+  virtual std::optional<double> clock() const { return std::nullopt; }
 
  private:
   friend class Voice;

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_system.h"
 
+#include "engine/audio/clock_audio_device.h"
 #include "engine/audio/desktop_audio_device.h"
 #include "engine/audio/loopback_audio_device.h"
 #include "engine/core/debug.h"
@@ -17,10 +18,15 @@ AudioClipCache& SharedClips() {
 }
 
 AudioSystem::AudioSystem(Settings settings) : preferences_(settings.preferences), previous_(current) {
-  if (settings.headless) {
-    // Nobody hears an unrecorded headless run: mix it at a low rate, which keeps
-    // every clip's timing and costs a fraction of full-rate stereo.
+  if (settings.headless && settings.record.empty() && !settings.mixUnheard) {
+    // Nobody hears an unrecorded headless run: keeping the voices' time is all it needs.
+    auto clock = std::make_unique<ClockAudioDevice>();
+    clock_ = clock.get();
+    device_ = std::move(clock);
+  } else if (settings.headless) {
     LoopbackAudioDevice::Format format;
+    // Mixed but unheard: a low rate keeps every clip's timing at a fraction of the
+    // cost of full-rate stereo.
     if (settings.record.empty()) format = {8000, 1};
     auto loopback = std::make_unique<LoopbackAudioDevice>(format);
     loopback_ = loopback.get();
@@ -62,6 +68,7 @@ float AudioSystem::GetVolume(const std::string& group) {
 }
 
 void AudioSystem::EndFrame(Runtime& runtime) {
+  if (clock_) clock_->Advance(runtime.time().deltaTime);
   if (!loopback_) return;
   if (loopback_->IsRecording()) {
     loopback_->Render(runtime.time().deltaTime);

@@ -9,26 +9,31 @@
 
 namespace engine {
 
+class ClockAudioDevice;
 class LoopbackAudioDevice;
 class PreferenceStore;
 
-/// The runtime's sound output: the system's device in windowed play; in headless
-/// runs OpenAL Soft's loopback device, which mixes exactly one frame of sound per
-/// game frame and can record it (--audio-out). Volumes of the Master, Music and
-/// Effects groups are kept in the preference store.
+/// The runtime's sound output: the system's device in windowed play. A headless
+/// run that records (--audio-out) mixes exactly one frame of sound per game frame
+/// through OpenAL Soft's loopback device; one that nobody hears mixes nothing and
+/// only keeps its voices' time (ClockAudioDevice), unless asked to mix anyway.
+/// Volumes of the Master, Music and Effects groups are kept in the preference store.
 class AudioSystem final : public System {
  public:
   struct Settings {
     bool headless = true;
     std::string record;  // a WAV file to record to (headless only), or ""
     PreferenceStore* preferences = nullptr;
+    /// Headless without recording: mix through the loopback device all the same
+    /// (for code that reads what it mixes, such as tests of what is heard).
+    bool mixUnheard = false;
   };
   explicit AudioSystem(Settings settings);
   ~AudioSystem() override;
   static AudioSystem* Current();
 
   AudioDevice& device() { return *device_; }
-  /// The loopback device of a headless run, else nullptr.
+  /// The loopback device of a headless run that mixes, else nullptr.
   LoopbackAudioDevice* loopback() { return loopback_; }
 
   /// Sets a group's volume (0..1) and keeps it in the preference store.
@@ -43,6 +48,7 @@ class AudioSystem final : public System {
  private:
   std::unique_ptr<AudioDevice> device_;
   LoopbackAudioDevice* loopback_ = nullptr;
+  ClockAudioDevice* clock_ = nullptr;
   PreferenceStore* preferences_;
   static constexpr double kUnheardMixSeconds = 0.1;
   double unmixed_ = 0;  // game time not yet mixed in an unrecorded headless run

@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -22,6 +23,7 @@ Voice::~Voice() {
 }
 
 void Voice::SetClip(std::shared_ptr<const AudioClip> clip) {
+  timedPlaying_ = false;
   if (source_ != 0) {
     device_->MakeCurrent();
     alSourceStop(source_);
@@ -36,24 +38,52 @@ void Voice::SetClip(std::shared_ptr<const AudioClip> clip) {
 }
 
 void Voice::Play() {
-  if (source_ == 0 || !clip_) return;
+  if (!clip_) return;
+  if (const auto now = Clock()) {
+    timedPlaying_ = true;
+    position_ = 0.0;
+    since_ = *now;
+  }
+  if (source_ == 0) return;
   device_->MakeCurrent();
   // OpenAL restarts a playing source from its beginning.
   alSourcePlay(source_);
 }
 
 void Voice::Stop() {
+  timedPlaying_ = false;
   if (source_ == 0) return;
   device_->MakeCurrent();
   alSourceStop(source_);
 }
 
 bool Voice::IsPlaying() const {
-  if (source_ == 0) return false;
+  if (source_ == 0) {
+    const auto now = Clock();
+    return now && PlayingAt(*now);
+  }
   device_->MakeCurrent();
   ALint state = AL_STOPPED;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
+}
+
+std::optional<double> Voice::Clock() const {
+  if (device_ == nullptr || source_ != 0) return std::nullopt;
+  return device_->clock();
+}
+
+bool Voice::PlayingAt(double now) const {
+  if (!timedPlaying_ || !clip_) return false;
+  const double length = clip_->length();
+  return length > 0.0 && (loop_ || PositionAt(now) < length);
+}
+
+void Voice::Settle(double now) {
+  if (!timedPlaying_) return;
+  timedPlaying_ = PlayingAt(now);
+  position_ = PositionAt(now);
+  since_ = now;
 }
 
 void Voice::SetVolume(float volume) {
@@ -66,6 +96,7 @@ void Voice::SetVolume(float volume) {
 
 void Voice::SetPitch(float pitch) {
   if (!(pitch >= 0.01f)) pitch = 0.01f;
+  if (const auto now = Clock()) Settle(*now);
   pitch_ = pitch;
   if (source_ == 0) return;
   device_->MakeCurrent();
@@ -73,6 +104,11 @@ void Voice::SetPitch(float pitch) {
 }
 
 void Voice::SetLoop(bool loop) {
+  if (const auto now = Clock()) {
+    Settle(*now);
+    // Like a mixing device, a voice that stops looping finishes the pass it is in.
+    if (loop_ && !loop && timedPlaying_) position_ = std::fmod(position_, clip_->length());
+  }
   loop_ = loop;
   if (source_ == 0) return;
   device_->MakeCurrent();
@@ -94,6 +130,7 @@ void Voice::ApplyGain() {
 }
 
 void Voice::Detach() {
+  timedPlaying_ = false;
   if (source_ != 0) {
     alSourceStop(source_);
     alDeleteSources(1, &source_);

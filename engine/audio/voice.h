@@ -4,6 +4,7 @@
 #include "engine/audio/mixer_group.h"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -11,7 +12,8 @@ class AudioDevice;
 
 /// One playing channel: a single OpenAL source holding one clip. Playing it again
 /// restarts it, so one voice never overlaps itself. Made by AudioDevice::CreateVoice.
-/// Without an open device every call is accepted and nothing is heard.
+/// Without an open device every call is accepted and nothing is heard; on a device
+/// that only keeps time the voice has no source and times its clip itself.
 class Voice {
  public:
   ~Voice();
@@ -28,7 +30,7 @@ class Voice {
   /// Stops playing; the next Play starts from the beginning.
   void Stop();
   /// True from Play until the clip has run out (never, while looping) or Stop.
-  /// Always false when no device is open.
+  /// Always false when no device is open and none keeps time.
   bool IsPlaying() const;
 
   /// Sets the voice's own volume, clamped to [0, 1]; it multiplies with the group's.
@@ -57,6 +59,14 @@ class Voice {
   // Called when the device closes first: the voice falls silent but stays usable.
   void Detach();
 
+  // Timing without a source, on a device that keeps time.
+  std::optional<double> Clock() const;
+  /// Seconds into the clip (at pitch 1) at device time `now`.
+  double PositionAt(double now) const { return position_ + (now - since_) * pitch_; }
+  bool PlayingAt(double now) const;
+  /// Takes the position up to `now`, before pitch or looping change how it moves.
+  void Settle(double now);
+
   AudioDevice* device_;
   unsigned source_;
   MixerGroup* group_;
@@ -64,6 +74,9 @@ class Voice {
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   bool loop_ = false;
+  bool timedPlaying_ = false;  // a timed voice between Play and Stop (or its clip's end)
+  double position_ = 0.0;      // the timed voice's place in its clip at device time since_
+  double since_ = 0.0;
 };
 
 }  // namespace engine

@@ -29,9 +29,18 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
-  ForgetLookups();
+  ComponentsChanged();
   scene_->Register(c);
   if (activeInHierarchy_) Runtime::Wake(c);
+}
+
+void GameObject::ComponentsChanged() {
+  lookups_.clear();
+  HierarchyChanged();
+}
+
+void GameObject::HierarchyChanged() {
+  for (Transform* t = transform_; t; t = t->parent()) ++t->gameObject().hierarchyVersion_;
 }
 
 void GameObject::SetActive(bool active) {

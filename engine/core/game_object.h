@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -103,6 +104,11 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  /// Changes whenever a component is added to or removed from this object or one
+  /// below it, or a child below it comes, goes or moves among its siblings; lets a
+  /// module keep what it gathers from a hierarchy until the hierarchy changes.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
  private:
   friend class Scene;
   friend class Transform;
@@ -122,8 +128,11 @@ class GameObject final : public Object {
     }
   }
 
-  /// Forgets remembered look-ups (the component list changed).
-  void ForgetLookups() const { lookups_.clear(); }
+  /// The component list changed: forgets remembered look-ups and moves the
+  /// hierarchy versions on.
+  void ComponentsChanged();
+  /// Moves the hierarchy version of this object and of every parent on.
+  void HierarchyChanged();
 
   struct Lookup {
     const std::type_info* type;
@@ -133,6 +142,7 @@ class GameObject final : public Object {
   Scene* scene_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t hierarchyVersion_ = 1;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;

@@ -73,7 +73,7 @@ void Runtime::OnDeactivated(GameObject& object) { scheduler_.StopOwnedBy(object)
 
 template <class F>
 void Runtime::ForEachRunning(const char* moment, F&& call) {
-  for (Scene* scene : loadedScenes()) {
+  for (Scene* scene : scenes()) {
     // Components added during the pass wait for the next frame.
     const size_t count = scene->components_.size();
     for (size_t i = 0; i < count && i < scene->components_.size(); ++i) {
@@ -85,7 +85,7 @@ void Runtime::ForEachRunning(const char* moment, F&& call) {
 }
 
 void Runtime::RunStarts() {
-  for (Scene* scene : loadedScenes()) {
+  for (Scene* scene : scenes()) {
     for (size_t i = 0; i < scene->components_.size(); ++i) {
       Component* c = scene->components_[i];
       if (!c || c->started_ || !c->awoken_ || c->destroyed_ || !c->isEnabled() ||
@@ -177,7 +177,7 @@ void Runtime::ProcessDestroys() {
       else if (auto* c = dynamic_cast<Component*>(target)) DestroyNow(*c);
     }
   }
-  for (Scene* scene : loadedScenes()) scene->Sweep();
+  for (Scene* scene : scenes()) scene->Sweep();
 }
 
 void Runtime::DestroyNow(Component& c) {
@@ -193,11 +193,11 @@ void Runtime::DestroyNow(Component& c) {
   scheduler_.StopOwnedBy(c);
   c.Detach();
   GameObject& go = c.gameObject();
-  go.ForgetLookups();
   go.scene().Unregister(c);
   auto& list = go.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  go.ComponentsChanged();
 }
 
 void Runtime::DestroyNow(GameObject& root) {
@@ -223,7 +223,7 @@ void Runtime::DestroyNow(GameObject& root) {
       c->Detach();
       go->scene().Unregister(*c);
     }
-    go->ForgetLookups();
+    go->ComponentsChanged();
     go->Detach();
   }
   // Unhook from a surviving parent; the children go with the root.
@@ -231,6 +231,7 @@ void Runtime::DestroyNow(GameObject& root) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
     root.transform().parent_ = nullptr;
+    parent->gameObject().HierarchyChanged();
   }
 }
 

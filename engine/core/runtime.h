@@ -5,6 +5,7 @@
 #include "engine/core/system.h"
 #include "engine/core/time.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,6 +111,8 @@ class Runtime {
     std::shared_ptr<AsyncOperation> async;
   };
 
+  /// loadedScenes() without making a list: the frame's own passes run several times a frame.
+  std::array<Scene*, 2> scenes() const { return {active_.get(), survivors_.get()}; }
   std::string ResolveName(const std::string& nameOrIndex) const;
   std::string NameOfIndex(int buildIndex) const;
   void RunStarts();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -56,7 +56,7 @@ class Scene {
   /// may add or remove components.
   template <class T>
   const std::vector<T*>& ComponentsOf() {
-    auto& slot = views_[std::type_index(typeid(T))];
+    auto& slot = SlotOf(views_, typeid(T));
     if (!slot) slot = std::make_unique<View<T>>();
     auto& view = static_cast<View<T>&>(*slot);
     if (view.stale) {
@@ -76,14 +76,17 @@ class Scene {
 
   template <class T>
   T& Data() {
-    auto& slot = data_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_unique<T>(*this);
-    return static_cast<T&>(*slot);
+    if (T* found = FindData<T>()) return *found;
+    // Made before its slot: a constructor may ask for other data of the scene.
+    auto made = std::make_unique<T>(*this);
+    T& data = *made;
+    SlotOf(data_, typeid(T)) = std::move(made);
+    return data;
   }
   template <class T>
   T* FindData() const {
-    auto it = data_.find(std::type_index(typeid(T)));
-    return it == data_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const size_t i = IndexOf(data_, typeid(T));
+    return i < data_.size() ? static_cast<T*>(data_[i].second.get()) : nullptr;
   }
 
  private:
@@ -101,7 +104,28 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   size_t holes_ = 0;
-  std::unordered_map<std::type_index, std::unique_ptr<SceneData>> data_;
+
+  // Per-type state, found by type every frame. A scene holds a handful of types,
+  // so a short list compared by address first beats hashing type names.
+  template <class Slot>
+  using TypeSlots = std::vector<std::pair<const std::type_info*, std::unique_ptr<Slot>>>;
+  /// Where `type` sits in `slots`; slots.size() when it is not there.
+  template <class Slot>
+  static size_t IndexOf(const TypeSlots<Slot>& slots, const std::type_info& type) {
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (slots[i].first == &type) return i;
+    // The same type may have a second type_info where code is loaded separately.
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (*slots[i].first == type) return i;
+    return slots.size();
+  }
+  /// The slot of `type`, added empty on first use.
+  template <class Slot>
+  static std::unique_ptr<Slot>& SlotOf(TypeSlots<Slot>& slots, const std::type_info& type) {
+    const size_t i = IndexOf(slots, type);
+    return i < slots.size() ? slots[i].second : slots.emplace_back(&type, nullptr).second;
+  }
+  TypeSlots<SceneData> data_;
 
   // Typed views follow single additions and removals; a bulk move marks them stale.
   struct ViewBase {
@@ -121,7 +145,7 @@ class Scene {
     }
   };
   void MarkViewsStale();
-  std::unordered_map<std::type_index, std::unique_ptr<ViewBase>> views_;
+  TypeSlots<ViewBase> views_;
 };
 
 }  // namespace engine

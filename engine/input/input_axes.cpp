@@ -64,7 +64,9 @@ float InputAxes::ReadRaw(const InputAxis& a, const InputState& state) {
       if (a.joyNum > 0) {
         pad = state.JoystickAxis(a.joyNum, a.axis);
       } else {
-        for (int j = 1; j <= InputState::kMaxJoysticks; ++j) {
+        // Slots past the pads opened so far read 0.
+        const auto opened = static_cast<int>(state.joystickNames().size());
+        for (int j = 1; j <= opened; ++j) {
           const float candidate = state.JoystickAxis(j, a.axis);
           if (std::fabs(candidate) > std::fabs(pad)) pad = candidate;
         }

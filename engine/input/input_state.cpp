@@ -51,6 +51,13 @@ std::string InputState::Normalise(const std::string& name) {
   return out;
 }
 
+bool InputState::Holds(const std::unordered_set<std::string>& keys, const std::string& name) {
+  if (keys.empty()) return false;
+  if (std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isupper(c); }))
+    return keys.count(name) > 0;
+  return keys.count(Normalise(name)) > 0;
+}
+
 std::string InputState::JoystickKey(int joystick, int button) {
   if (joystick <= 0) return "joystick button " + std::to_string(button);
   return "joystick " + std::to_string(joystick) + " button " + std::to_string(button);

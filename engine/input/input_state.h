@@ -30,9 +30,9 @@ class InputState {
   /// stay connected but their axes return to rest.
   void Reset();
 
-  bool GetKey(const std::string& name) const { return held_.count(Normalise(name)) > 0; }
-  bool GetKeyDown(const std::string& name) const { return down_.count(Normalise(name)) > 0; }
-  bool GetKeyUp(const std::string& name) const { return up_.count(Normalise(name)) > 0; }
+  bool GetKey(const std::string& name) const { return Holds(held_, name); }
+  bool GetKeyDown(const std::string& name) const { return Holds(down_, name); }
+  bool GetKeyUp(const std::string& name) const { return Holds(up_, name); }
   bool GetMouseButton(int button) const { return GetKey(MouseKey(button)); }
   bool GetMouseButtonDown(int button) const { return GetKeyDown(MouseKey(button)); }
   bool GetMouseButtonUp(int button) const { return GetKeyUp(MouseKey(button)); }
@@ -79,6 +79,9 @@ class InputState {
     std::array<float, kJoystickAxes> axes{};
   };
 
+  /// Whether `keys` (lower case) holds `name` in any case. Asked many times a
+  /// frame, mostly of empty sets and with names already in lower case.
+  static bool Holds(const std::unordered_set<std::string>& keys, const std::string& name);
   void Press(const std::string& key);
   void Release(const std::string& key);
   void ApplyKey(const InputEvent& e, bool down);

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen_view.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
@@ -23,19 +24,31 @@ float Canvas::scaleFactor() const {
 
 Rect Canvas::rect() const { return {{0, 0}, ScreenSize() / scaleFactor()}; }
 
-namespace {
-void Collect(GameObject& object, std::vector<GameObject*>& out) {
-  out.push_back(&object);
+bool Canvas::Element::drawn() const { return parent < 0 || object->activeInHierarchy(); }
+
+void Canvas::Gather(GameObject& object, int parent) const {
+  const int index = static_cast<int>(elements_.size());
+  elements_.push_back({&object, object.GetComponent<RectTransform>(), parent, object.GetComponents<Graphic>()});
   for (Transform* child : object.transform().children()) {
     GameObject& go = child->gameObject();
-    if (go.activeInHierarchy() && go.GetComponent<RectTransform>() && !go.GetComponent<Canvas>()) Collect(go, out);
+    if (go.GetComponent<RectTransform>() && !go.GetComponent<Canvas>()) Gather(go, index);
   }
 }
-}  // namespace
+
+const std::vector<Canvas::Element>& Canvas::elements() const {
+  const std::uint64_t version = gameObject().hierarchyVersion();
+  if (gatheredAt_ != version) {
+    elements_.clear();
+    Gather(gameObject(), -1);
+    gatheredAt_ = version;
+  }
+  return elements_;
+}
 
 std::vector<GameObject*> Canvas::DrawOrder() const {
   std::vector<GameObject*> out;
-  Collect(gameObject(), out);
+  for (const Element& e : elements())
+    if (e.drawn()) out.push_back(e.object);
   return out;
 }
 

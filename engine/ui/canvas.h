@@ -4,11 +4,14 @@
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class GameObject;
+class Graphic;
+class RectTransform;
 class Scene;
 
 /// The root of a screen-space UI: its elements are laid out in canvas units and
@@ -28,13 +31,34 @@ class Canvas : public Behaviour {
   /// The screen size in pixels the canvas fills.
   static Vector2 ScreenSize();
 
-  /// The active objects with a RectTransform under this canvas, itself first,
-  /// parents before children in hierarchy order: the order they are drawn in.
-  /// Nested canvases are left out; they draw on their own.
+  /// An object of the canvas's tree with what layout, drawing and raycasts read of it.
+  struct Element {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;  // null only for a canvas object without one
+    int parent = -1;                // index in elements(); -1 for the canvas itself
+    std::vector<Graphic*> graphics; // enabled or not, in component order
+
+    /// The canvas itself, or an object active in the hierarchy.
+    bool drawn() const;
+  };
+  /// The objects with a RectTransform under this canvas, active or not, itself
+  /// first, parents before children in hierarchy order; an object without a
+  /// RectTransform and a nested canvas end their branch. Kept until the
+  /// hierarchy under the canvas changes. Filtered by `activeInHierarchy`, it is
+  /// the draw order: an inactive object's whole branch is inactive.
+  const std::vector<Element>& elements() const;
+  /// The active objects of elements(): the order they are drawn in. Nested
+  /// canvases are left out; they draw on their own.
   std::vector<GameObject*> DrawOrder() const;
   /// The active, enabled canvases of the scenes, lowest sorting order first,
   /// then in scene order.
   static std::vector<Canvas*> InDrawOrder(const std::vector<Scene*>& scenes);
+
+ private:
+  void Gather(GameObject& object, int parent) const;
+
+  mutable std::vector<Element> elements_;
+  mutable std::uint64_t gatheredAt_ = 0;  // the hierarchy version elements_ shows; 0 for none
 };
 
 }  // namespace engine

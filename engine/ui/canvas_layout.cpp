@@ -25,23 +25,30 @@ float Along(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 }  // namespace
 
-void CanvasLayout::Collect(GameObject& object, int parent) {
-  const int index = static_cast<int>(nodes_.size());
-  nodes_.emplace_back();
-  Node& node = nodes_.back();
-  node.rt = object.GetComponent<RectTransform>();
-  node.rect = node.rt ? &node.rt->rect_ : &rootRect_;
-  node.parent = parent;
-  node.group = Active<LayoutGroup>(object);
-  node.fitter = Active<ContentSizeFitter>(object);
-  node.element = Active<LayoutElement>(object);
-  for (Graphic* g : object.GetComponents<Graphic>())
-    if (g->isActiveAndEnabled()) node.graphics.push_back(g);
-  if (parent >= 0) nodes_[static_cast<size_t>(parent)].children.push_back(index);
-  for (Transform* child : object.transform().children()) {
-    GameObject& go = child->gameObject();
-    if (!go.activeInHierarchy() || !go.GetComponent<RectTransform>() || go.GetComponent<Canvas>()) continue;
-    Collect(go, index);
+void CanvasLayout::Collect(const Canvas& canvas) {
+  const std::vector<Canvas::Element>& elements = canvas.elements();
+  nodes_.clear();
+  nodeOf_.assign(elements.size(), -1);
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const Canvas::Element& e = elements[i];
+    // A drawn element's parent is drawn too, so it already has its node.
+    if (!e.drawn()) continue;
+    const int index = static_cast<int>(nodes_.size());
+    nodeOf_[i] = index;
+    Node& node = nodes_.emplace_back();
+    node.rt = e.rect;
+    node.rect = node.rt ? &node.rt->rect_ : &rootRect_;
+    node.parent = e.parent < 0 ? -1 : nodeOf_[static_cast<size_t>(e.parent)];
+    node.group = Active<LayoutGroup>(*e.object);
+    node.fitter = Active<ContentSizeFitter>(*e.object);
+    node.element = Active<LayoutElement>(*e.object);
+    node.graphics = &e.graphics;
+    if (node.parent >= 0) {
+      Node& parent = nodes_[static_cast<size_t>(node.parent)];
+      if (parent.lastChild >= 0) nodes_[static_cast<size_t>(parent.lastChild)].nextSibling = index;
+      else parent.firstChild = index;
+      parent.lastChild = index;
+    }
   }
 }
 
@@ -54,12 +61,13 @@ float CanvasLayout::ChildSize(const Node& child, int axis, bool controlled) cons
 
 void CanvasLayout::Preferred(Node& node, int axis) {
   float preferred = -1;
-  for (const Graphic* g : node.graphics) preferred = std::max(preferred, g->PreferredSize(axis));
+  for (const Graphic* g : *node.graphics)
+    if (g->isActiveAndEnabled()) preferred = std::max(preferred, g->PreferredSize(axis));
   if (const LayoutGroup* g = node.group) {
     const bool controlled = axis == 0 ? g->childControlWidth : g->childControlHeight;
     float sum = 0, widest = 0;
     int count = 0;
-    for (int c : node.children) {
+    for (int c = node.firstChild; c >= 0; c = nodes_[static_cast<size_t>(c)].nextSibling) {
       const Node& child = nodes_[static_cast<size_t>(c)];
       if (!Participates(child)) continue;
       const float size = ChildSize(child, axis, controlled);
@@ -98,8 +106,9 @@ void CanvasLayout::Place(Node& node, int axis) {
 
 void CanvasLayout::Arrange(Node& node, int axis) {
   const LayoutGroup& g = *node.group;
-  std::vector<Node*> kids;
-  for (int c : node.children)
+  std::vector<Node*>& kids = kids_;
+  kids.clear();
+  for (int c = node.firstChild; c >= 0; c = nodes_[static_cast<size_t>(c)].nextSibling)
     if (Participates(nodes_[static_cast<size_t>(c)])) kids.push_back(&nodes_[static_cast<size_t>(c)]);
   if (kids.empty()) return;
   const Rect& rect = *node.rect;
@@ -110,7 +119,10 @@ void CanvasLayout::Arrange(Node& node, int axis) {
   const int column = static_cast<int>(g.childAlignment) % 3, row = static_cast<int>(g.childAlignment) / 3;
   const float align = static_cast<float>(axis == 0 ? column : row) / 2;  // 0 at the start (left, top)
 
-  std::vector<float> sizes, offsets;  // offsets from the start edge, along the reading direction
+  std::vector<float>& sizes = sizes_;
+  std::vector<float>& offsets = offsets_;  // from the start edge, along the reading direction
+  sizes.clear();
+  offsets.clear();
   if (axis == g.stackAxis()) {
     float total = g.spacing * static_cast<float>(kids.size() - 1), flexSum = 0;
     for (Node* k : kids) {
@@ -159,8 +171,7 @@ void CanvasLayout::Arrange(Node& node, int axis) {
 }
 
 void CanvasLayout::Run(Canvas& canvas) {
-  nodes_.clear();
-  Collect(canvas.gameObject(), -1);
+  Collect(canvas);
   *nodes_[0].rect = canvas.rect();
   for (size_t i = 1; i < nodes_.size(); ++i)
     *nodes_[i].rect = nodes_[i].rt->RectIn(*nodes_[static_cast<size_t>(nodes_[i].parent)].rect);
@@ -181,10 +192,15 @@ void CanvasLayout::Run(Canvas& canvas) {
   const float scale = canvas.scaleFactor();
   for (Node& node : nodes_) {
     if (!node.rt) continue;
-    const Vector2 pivot = (node.rect->min + node.rect->size * node.rt->pivot) * scale;
-    Transform& t = node.rt->transform();
+    RectTransform& rt = *node.rt;
+    const Vector2 pivot = (node.rect->min + node.rect->size * rt.pivot) * scale;
+    Transform& t = rt.transform();
+    // Reading the world position walks the parents' matrices; skip it while nothing moved.
+    if (rt.placedPivot_ == pivot && rt.placedVersion_ == t.version()) continue;
     const Vector3 at = t.position();
     if (std::abs(at.x - pivot.x) > 1e-4f || std::abs(at.y - pivot.y) > 1e-4f) t.SetPosition({pivot.x, pivot.y, at.z});
+    rt.placedPivot_ = pivot;
+    rt.placedVersion_ = t.version();
   }
 }
 

@@ -8,7 +8,6 @@ namespace engine {
 
 class Canvas;
 class ContentSizeFitter;
-class GameObject;
 class Graphic;
 class LayoutElement;
 class LayoutGroup;
@@ -28,17 +27,18 @@ class CanvasLayout {
     RectTransform* rt = nullptr;
     Rect* rect = nullptr;
     int parent = -1;
-    std::vector<int> children;
+    int firstChild = -1, lastChild = -1, nextSibling = -1;  // children in hierarchy order
     LayoutGroup* group = nullptr;
     ContentSizeFitter* fitter = nullptr;
     LayoutElement* element = nullptr;
-    std::vector<Graphic*> graphics;
+    const std::vector<Graphic*>* graphics = nullptr;  // enabled or not
     bool driven[2] = {false, false};
     float preferred[2] = {-1, -1};
     float flexible[2] = {0, 0};
   };
 
-  void Collect(GameObject& object, int parent);
+  /// Lists the drawn elements of `canvas` as nodes, parents first.
+  void Collect(const Canvas& canvas);
   void Preferred(Node& node, int axis);
   void Place(Node& node, int axis);
   void Arrange(Node& node, int axis);
@@ -46,7 +46,11 @@ class CanvasLayout {
   float ChildSize(const Node& child, int axis, bool controlled) const;
   bool Participates(const Node& node) const;
 
+  // Kept between runs so that a frame's layout allocates nothing.
   std::vector<Node> nodes_;
+  std::vector<int> nodeOf_;  // node index of each canvas element, -1 for undrawn ones
+  std::vector<Node*> kids_;
+  std::vector<float> sizes_, offsets_;
   Rect rootRect_;
 };
 

@@ -59,9 +59,10 @@ Graphic* EventSystem::Raycast(Runtime& runtime, Vector2 screen) const {
 Graphic* EventSystem::FirstHit(Runtime& runtime, Vector2 screen) const {
   const std::vector<Canvas*> canvases = Canvas::InDrawOrder(runtime.loadedScenes());
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    const std::vector<GameObject*> objects = (*c)->DrawOrder();
-    for (auto o = objects.rbegin(); o != objects.rend(); ++o) {
-      const std::vector<Graphic*> graphics = (*o)->GetComponents<Graphic>();
+    const std::vector<Canvas::Element>& elements = (*c)->elements();
+    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+      if (!e->drawn()) continue;
+      const std::vector<Graphic*>& graphics = e->graphics;
       for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
         const RectTransform* rt = (*g)->rectTransform();
         if ((*g)->raycastTarget && (*g)->isActiveAndEnabled() && rt && rt->screenRect().Contains(screen)) return *g;

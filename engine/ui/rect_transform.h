@@ -4,6 +4,9 @@
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace engine {
 
 class Canvas;
@@ -48,6 +51,10 @@ class RectTransform : public Component {
   Rect ParentRect() const;
 
   Rect rect_;
+  // Where the last layout found the transform at its pivot: while neither the
+  // transform (nor a parent) nor the pivot has moved since, it needs no check.
+  std::optional<Vector2> placedPivot_;
+  std::uint64_t placedVersion_ = 0;
 };
 
 }  // namespace engine

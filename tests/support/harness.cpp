@@ -29,6 +29,7 @@ Harness::Harness(Options options) : dataDir_(MakeDataDir()) {
   app.dataDir = dataDir_.string();
   app.seed = options.seed;
   app.emptyStart = true;
+  app.mixUnheardAudio = options.mixAudio;
   app_ = std::make_unique<engine::Application>(app, std::move(options.hooks));
   // No start scene: tests load what they need.
   app_->Start();

@@ -18,6 +18,9 @@ class Harness {
     std::string content;  // default: the source content tree
     engine::GameHooks hooks;
     unsigned seed = 1;
+    /// Mix sound through the loopback device (AudioSystem::loopback()) instead of
+    /// only keeping the voices' time, for tests that read what is mixed.
+    bool mixAudio = false;
   };
   Harness();
   explicit Harness(Options options);

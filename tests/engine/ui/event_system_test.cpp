@@ -1,5 +1,6 @@
 #include "tests/engine/ui/ui_fixture.h"
 
+#include "engine/core/world.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -78,6 +79,36 @@ TEST_F(EventSystemTest, ElementsThatTakeNoRaycastsAreSeenThrough) {
   b.GetComponent<engine::UiImage>()->raycastTarget = true;
   MoveTo({210, 200});
   EXPECT_EQ(Take(), (Events{"A:exit", "B:enter"}));
+}
+
+TEST_F(EventSystemTest, RaycastsFollowElementsAddedMovedAndRemovedAfterTheFirstFrame) {
+  engine::GameObject& canvas = MakeCanvas();
+  engine::GameObject& a = Element("A", canvas, {100, 100}, {400, 300});
+  a.AddComponent<Recorder>(events);
+  engine::GameObject& holder = Element("Holder", canvas, {600, 100}, {400, 300});
+  holder.GetComponent<engine::UiImage>()->raycastTarget = false;
+  MoveTo({200, 200});
+  EXPECT_EQ(Take(), (Events{"A:enter"}));
+
+  engine::GameObject& b = Element("B", canvas, {100, 100}, {400, 300});
+  b.AddComponent<Recorder>(events);
+  MoveTo({210, 200});
+  EXPECT_EQ(Take(), (Events{"A:exit", "B:enter"})) << "a later element is on top";
+  b.transform().SetSiblingIndex(0);
+  MoveTo({220, 200});
+  EXPECT_EQ(Take(), (Events{"B:exit", "A:enter"})) << "moved first, it is drawn first";
+  a.transform().SetParent(&holder.transform(), false);
+  MoveTo({230, 200});
+  EXPECT_EQ(Take(), (Events{"A:exit", "B:enter"})) << "moved away, it no longer covers B";
+  engine::Destroy(&b);
+  h.Frames(1);
+  MoveTo({240, 200});
+  EXPECT_EQ(Take(), Events{});
+  auto& image = canvas.AddComponent<engine::UiImage>();
+  MoveTo({250, 200});
+  EXPECT_EQ(image.rectTransform(), canvas.GetComponent<engine::RectTransform>());
+  EXPECT_EQ(h.runtime().GetSystem<engine::UiSystem>()->events().Raycast(h.runtime(), {250, 200}), &image)
+      << "a graphic added to the canvas itself takes raycasts";
 }
 
 TEST_F(EventSystemTest, TheHigherSortingOrderCanvasIsOnTop) {

@@ -1,11 +1,14 @@
 #include "tests/engine/ui/ui_fixture.h"
 
+#include "engine/core/world.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/vertical_layout_group.h"
+
+#include <functional>
 
 namespace vantor::testing {
 namespace {
@@ -57,6 +60,33 @@ TEST_F(LayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
   }
 }
 
+TEST_F(LayoutTest, ATransformMovedByCodeIsPutBackAtItsPivot) {
+  engine::GameObject& canvas = MakeCanvas();
+  engine::GameObject& panel = Element("Panel", canvas, {100, 100}, {400, 400});
+  engine::GameObject& child = Element("Child", panel, {50, 50}, {100, 100});
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+  };
+  const Case cases[] = {
+      {"moved itself", [&] { child.transform().SetPosition({5, 5, 0}); }},
+      {"its parent scaled", [&] { panel.transform().SetLocalScale({2, 2, 1}); }},
+      {"its parent turned", [&] { panel.transform().SetAngleZ(30); }},
+      {"the canvas moved", [&] { canvas.transform().SetPosition({-300, 40, 0}); }},
+  };
+  Layout();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.move();
+    Layout();
+    const engine::Vector3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 150, 0.01) << "the pivot is its bottom-left corner";
+    EXPECT_NEAR(p.y, 150, 0.01);
+    panel.transform().SetLocalScale({1, 1, 1});
+    panel.transform().SetAngleZ(0);
+  }
+}
+
 TEST_F(LayoutTest, TheCanvasScalesTheReferenceResolutionToTheScreen) {
   engine::GameObject& canvas = MakeCanvas();
   canvas.GetComponent<engine::Canvas>()->referenceResolution = {960, 540};
@@ -103,6 +133,49 @@ TEST_F(LayoutTest, AHorizontalGroupSharesTheRoomLeftByFlexibleWidth) {
   EXPECT_TRUE(RectIs(RectOf(fixed), 0, 0, 180, 100));
   EXPECT_TRUE(RectIs(RectOf(one), 190, 0, 250, 100));
   EXPECT_TRUE(RectIs(RectOf(three), 450, 0, 550, 100));
+}
+
+TEST_F(LayoutTest, AGroupFollowsEveryChangeToItsChildren) {
+  engine::GameObject& canvas = MakeCanvas();
+  engine::GameObject& list = Element("List", canvas, {100, 100}, {400, 600});
+  list.AddComponent<engine::VerticalLayoutGroup>();
+  Element("A", list, {0, 0}, {50, 50});
+  Element("B", list, {0, 0}, {50, 50});
+  auto find = [&](const char* name) -> engine::GameObject& { return *h.Find(name); };
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+    std::vector<std::pair<const char*, float>> stack;  // the group's children from the top, with heights
+  };
+  const Step steps[] = {
+      {"as built", [] {}, {{"A", 50}, {"B", 50}}},
+      {"a child added", [&] { Element("C", list, {0, 0}, {50, 50}); }, {{"A", 50}, {"B", 50}, {"C", 50}}},
+      {"a child moved to the front", [&] { find("C").transform().SetSiblingIndex(0); },
+       {{"C", 50}, {"A", 50}, {"B", 50}}},
+      {"a child destroyed",
+       [&] {
+         engine::Destroy(&find("A"));
+         h.Frames(1);
+       },
+       {{"C", 50}, {"B", 50}}},
+      {"a child moved out", [&] { find("B").transform().SetParent(&canvas.transform(), false); }, {{"C", 50}}},
+      {"a child moved back in", [&] { find("B").transform().SetParent(&list.transform(), false); },
+       {{"C", 50}, {"B", 50}}},
+      {"a layout element added", [&] { find("C").AddComponent<engine::LayoutElement>().preferredHeight = 80; },
+       {{"C", 80}, {"B", 50}}},
+      {"a child switched off", [&] { find("C").SetActive(false); }, {{"B", 50}}},
+      {"and on again", [&] { find("C").SetActive(true); }, {{"C", 80}, {"B", 50}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.apply();
+    Layout();
+    float top = 700;
+    for (const auto& [name, height] : step.stack) {
+      EXPECT_TRUE(RectIs(RectOf(find(name)), 100, top - height, 400, height)) << name;
+      top -= height;
+    }
+  }
 }
 
 TEST_F(LayoutTest, AFittedPanelGrowsWithItsText) {

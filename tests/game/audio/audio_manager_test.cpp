@@ -15,7 +15,13 @@
 namespace vantor::testing {
 namespace {
 
-Harness::Options GameOptions(const std::string& content = "") { return {content, game::Hooks(), 1}; }
+/// The game's options; with `mix` sound is mixed, so that tests can read the loopback
+/// device, instead of only timed.
+Harness::Options GameOptions(const std::string& content = "", bool mix = true) {
+  Harness::Options options{content, game::Hooks(), 1};
+  options.mixAudio = mix;
+  return options;
+}
 
 /// Peak sample magnitude of the next `seconds` the loopback device mixes.
 int Peak(double seconds) {
@@ -86,6 +92,24 @@ TEST_F(AudioManagerTest, EachEntryHasOneSourceSoASecondPlayRestartsIt) {
   const double length = manager.sounds[0].clip->length();
   Peak(length + 0.2);
   EXPECT_FALSE(manager.sounds[0].source->isPlaying()) << "one voice: it ends once, after one clip length";
+}
+
+TEST(AudioManagerTiming, ACueEndsOneClipLengthLaterWhetherSoundIsMixedOrOnlyTimed) {
+  for (const bool mix : {false, true}) {
+    SCOPED_TRACE(mix ? "mixed" : "timed");
+    Harness local{GameOptions("", mix)};
+    ASSERT_TRUE(local.LoadText(R"({"objects": [{"id": "audio", "components": [{"type": "AudioManager",
+        "sounds": [{"name": "Crunch", "clip": "sounds/Crunch.wav", "pitch": 1.5, "pitchVariance": 0}]}]}]})"));
+    EXPECT_EQ(engine::AudioSystem::Current()->loopback() != nullptr, mix);
+    auto& manager = *local.Find("audio")->GetComponent<AudioManager>();
+    manager.Play("Crunch");
+    const engine::AudioSource& source = *manager.sounds[0].source;
+    const auto heard = static_cast<float>(manager.sounds[0].clip->length() / 1.5);
+    local.Seconds(heard - 0.05f);
+    EXPECT_TRUE(source.isPlaying());
+    local.Seconds(0.2f);
+    EXPECT_FALSE(source.isPlaying());
+  }
 }
 
 TEST_F(AudioManagerTest, UnknownCueWarnsAndDuplicateNamesPlayTheFirstEntry) {
