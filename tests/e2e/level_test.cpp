@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -48,7 +49,8 @@ class LevelPlayTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   fs::path dir_ = fs::temp_directory_path() /
-                  ("vantor-e2e-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("vantor-e2e-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));  // runs from two build trees keep apart
 };
 
 TEST_F(LevelPlayTest, OneShotClearsLevel1AndOpensLevel2) {

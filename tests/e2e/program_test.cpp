@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -49,7 +50,8 @@ class ProgramTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   fs::path dir_ = fs::temp_directory_path() /
-                  ("vantor-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("vantor-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));  // runs from two build trees keep apart
   std::string fixtures_ = std::string(VANTOR_SOURCE_DIR) + "/tests/e2e/fixtures/content";
 };
 
