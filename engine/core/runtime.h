@@ -63,7 +63,10 @@ class Runtime {
   /// The scene of objects that survive scene loads.
   Scene& survivors() { return *survivors_; }
   /// The active scene, then the survivors: the order of look-ups and updates.
-  std::vector<Scene*> loadedScenes() const { return {active_.get(), survivors_.get()}; }
+  std::vector<Scene*> loadedScenes() const {
+    const auto all = scenes();
+    return {all.begin(), all.end()};
+  }
   void SetSceneSource(SceneSource* source) { source_ = source; }
   void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   const std::vector<std::string>& buildList() const { return buildList_; }

@@ -118,8 +118,14 @@ inline int ClampIndex(std::int64_t q, int hi) { return static_cast<int>(q < 0 ? 
 /// Opaque texels repeating at least this often make a run of one colour (filled, not copied).
 constexpr int kOneColourRun = 4;
 
-/// A one-colour premultiplied pixel over dst[from..to).
-inline void BlendColour(std::uint32_t* dst, int from, int to, std::uint32_t colour) {
+/// A one-colour premultiplied pixel over dst[from..to): filled when opaque,
+/// nothing when clear, blended otherwise.
+inline void PaintColour(std::uint32_t* dst, int from, int to, std::uint32_t colour) {
+  if (colour >> 24 == 255) {
+    std::fill(dst + from, dst + to, colour);
+    return;
+  }
+  if (colour >> 24 == 0) return;
   const std::uint32_t inverse = (255 - (colour >> 24)) * 0x01010101u;
   const Lanes8 src = Widen(Pixels2{colour, colour}), factor = Widen(Pixels2{inverse, inverse});
   int j = from;
@@ -285,8 +291,7 @@ void RectRows(std::uint32_t* dst, int stride, int rows, int n, const TexelRows& 
       if (run->kind == Run::kOneColour) {
         std::uint32_t colour = row[run->begin];
         if constexpr (kTint) colour = Modulate(colour, tint);
-        if (colour >> 24 == 255) std::fill(dst + from, dst + to, colour);
-        else if (colour >> 24 != 0) BlendColour(dst, from, to, colour);
+        PaintColour(dst, from, to, colour);
       } else if (run->kind == Run::kOpaque && !kTint) {
         CopyRun(dst, row, columns, from, to);
       } else {
@@ -516,12 +521,8 @@ void SoftwarePainter::DrawRows(const RectJob& job, int top, int bottom) {
   std::uint32_t* dst = pixels_.data() + static_cast<size_t>(from) * width_ + job.xs;
   const int rows = to - from, n = job.n;
   if (!job.texture) {
-    const std::uint32_t solid = Modulate(0xFFFFFFFFu, job.tint), alpha = solid >> 24;
-    for (int y = 0; y < rows; ++y, dst += width_) {
-      if (alpha == 255) std::fill(dst, dst + n, solid);
-      else
-        for (int i = 0; i < n; ++i) dst[i] = Over(solid, dst[i]);
-    }
+    const std::uint32_t solid = Modulate(0xFFFFFFFFu, job.tint);
+    for (int y = 0; y < rows; ++y, dst += width_) PaintColour(dst, 0, n, solid);
     return;
   }
   const Texture& t = *job.texture;
@@ -620,10 +621,7 @@ void SoftwarePainter::DrawRows(const PolygonJob& job, int top, int bottom) {
     std::uint32_t* dst = pixels_.data() + static_cast<size_t>(y) * width_ + xStart;
     const float ox = static_cast<float>(xStart) + 0.5f - job.x0, oy = py - job.y0;
     if (job.flat && !texture) {
-      const std::uint32_t alpha = solid >> 24;
-      if (alpha == 255) std::fill(dst, dst + n, solid);
-      else if (alpha != 0)
-        for (int i = 0; i < n; ++i) dst[i] = solid + ScalePixel(dst[i], 255 - alpha);
+      PaintColour(dst, 0, n, solid);
       continue;
     }
     if (job.flat) {

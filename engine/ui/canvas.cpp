@@ -45,13 +45,6 @@ const std::vector<Canvas::Element>& Canvas::elements() const {
   return elements_;
 }
 
-std::vector<GameObject*> Canvas::DrawOrder() const {
-  std::vector<GameObject*> out;
-  for (const Element& e : elements())
-    if (e.drawn()) out.push_back(e.object);
-  return out;
-}
-
 std::vector<Canvas*> Canvas::InDrawOrder(const std::vector<Scene*>& scenes) {
   std::vector<Canvas*> out;
   for (Scene* scene : scenes) {

@@ -44,12 +44,9 @@ class Canvas : public Behaviour {
   /// The objects with a RectTransform under this canvas, active or not, itself
   /// first, parents before children in hierarchy order; an object without a
   /// RectTransform and a nested canvas end their branch. Kept until the
-  /// hierarchy under the canvas changes. Filtered by `activeInHierarchy`, it is
-  /// the draw order: an inactive object's whole branch is inactive.
+  /// hierarchy under the canvas changes. Its drawn() elements are the draw order
+  /// (an inactive object's whole branch is inactive); nested canvases draw on their own.
   const std::vector<Element>& elements() const;
-  /// The active objects of elements(): the order they are drawn in. Nested
-  /// canvases are left out; they draw on their own.
-  std::vector<GameObject*> DrawOrder() const;
   /// The active, enabled canvases of the scenes, lowest sorting order first,
   /// then in scene order.
   static std::vector<Canvas*> InDrawOrder(const std::vector<Scene*>& scenes);

@@ -72,11 +72,13 @@ void UiSystem::DrawOverlay(Painter& painter, const std::vector<Scene*>& scenes) 
   Layout(scenes);
   UiPaint paint(painter);
   for (Canvas* canvas : Canvas::InDrawOrder(scenes))
-    for (GameObject* object : canvas->DrawOrder()) {
-      for (Graphic* g : object->GetComponents<Graphic>())
+    for (const Canvas::Element& element : canvas->elements()) {
+      if (!element.drawn()) continue;
+      for (Graphic* g : element.graphics)
         if (g->isActiveAndEnabled()) detail::Guard(*g, "Paint", [&] { g->Paint(paint); });
       // Selection and caret lie under the field's text, which its children draw.
-      if (auto* field = object->GetComponent<InputField>(); field && field->isActiveAndEnabled()) field->PaintCaret(paint);
+      if (auto* field = element.object->GetComponent<InputField>(); field && field->isActiveAndEnabled())
+        field->PaintCaret(paint);
     }
 }
 
