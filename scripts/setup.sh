@@ -32,5 +32,5 @@ vantor_build() {
   if [[ ! -f "$dir/build.ninja" ]]; then
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "${VANTOR_JOBS:-$(nproc)}"
 }
