@@ -22,7 +22,8 @@ InputSystem::~InputSystem() { current = previous_; }
 InputSystem* InputSystem::Current() { return current; }
 
 void InputSystem::LoadAxes(const std::filesystem::path& file) {
-  if (!std::filesystem::exists(file)) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
     Debug::LogWarning("No axis settings file at " + file.string() + ": no named axes or buttons are set up");
     axes_.Load({});
     return;
