@@ -6,20 +6,11 @@
 #include "engine/input/input_gate.h"
 
 namespace engine {
-namespace {
-InputSystem* current = nullptr;
-}  // namespace
-
 InputSystem::InputSystem() : InputSystem(AxisSettings::DefaultPath()) {}
 
-InputSystem::InputSystem(const std::filesystem::path& axisFile) : previous_(current) {
-  current = this;
+InputSystem::InputSystem(const std::filesystem::path& axisFile) {
   if (!axisFile.empty()) LoadAxes(axisFile);
 }
-
-InputSystem::~InputSystem() { current = previous_; }
-
-InputSystem* InputSystem::Current() { return current; }
 
 void InputSystem::LoadAxes(const std::filesystem::path& file) {
   std::error_code ec;
