@@ -122,6 +122,8 @@ class Runtime {
   Scheduler& scheduler() { return scheduler_; }
 
   void RequestQuit() { quitRequested_ = true; }
+  /// Withdraws a quit request (a soak plays on past the menus' quit buttons).
+  void CancelQuit() { quitRequested_ = false; }
   bool quitRequested() const { return quitRequested_; }
 
   // Used by GameObject and Behaviour to run the moments of one component.
