@@ -18,8 +18,8 @@ TEST(InputScriptTest, EveryEventKindBecomesItsInputEvent) {
   };
   for (const Case& c : cases) {
     engine::InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(std::string("[") + c.event + "]", error)) << c.event << ": " << error;
+    const engine::Status parsed = script.Parse(std::string("[") + c.event + "]");
+    ASSERT_TRUE(parsed) << c.event << ": " << parsed.error().message;
     engine::InputState state;
     script.Apply(0, state, [](engine::Vector2 w) { return w; });
     EXPECT_TRUE(script.finished());
@@ -33,8 +33,7 @@ TEST(InputScriptTest, EveryEventKindBecomesItsInputEvent) {
 
 TEST(InputScriptTest, EventsWaitForTheirTimeInOrder) {
   engine::InputScript script;
-  std::string error;
-  ASSERT_TRUE(script.Parse(R"([{"t": 1.0, "key": "up", "name": "a"}, {"t": 0.5, "key": "down", "name": "a"}])", error));
+  ASSERT_TRUE(script.Parse(R"([{"t": 1.0, "key": "up", "name": "a"}, {"t": 0.5, "key": "down", "name": "a"}])"));
   engine::InputState state;
   const auto same = [](engine::Vector2 w) { return w; };
   script.Apply(0.4, state, same);
@@ -61,9 +60,9 @@ TEST(InputScriptTest, FaultsNameTheEvent) {
   };
   for (const auto& [text, expected] : cases) {
     engine::InputScript script;
-    std::string error;
-    EXPECT_FALSE(script.Parse(text, error)) << text;
-    EXPECT_EQ(error, expected) << text;
+    const engine::Status parsed = script.Parse(text);
+    ASSERT_FALSE(parsed) << text;
+    EXPECT_EQ(parsed.error().message, expected) << text;
   }
 }
 
