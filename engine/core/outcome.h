@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -28,14 +29,23 @@ class Outcome {
   /// The result; only when ok().
   const T& value() const { return std::get<0>(state_); }
   T& value() { return std::get<0>(state_); }
-  const T* operator->() const { return &value(); }
-  T* operator->() { return &value(); }
+  /// Member access to the result; through it when the result is itself a
+  /// pointer (`clip->sampleRate()` on an Outcome<std::shared_ptr<AudioClip>>).
+  decltype(auto) operator->() const {
+    if constexpr (kPointerLike) return (value());
+    else return &value();
+  }
+  decltype(auto) operator->() {
+    if constexpr (kPointerLike) return (value());
+    else return &value();
+  }
   const T& operator*() const { return value(); }
   T& operator*() { return value(); }
   /// The error; only when !ok().
   const E& error() const { return std::get<1>(state_); }
 
  private:
+  static constexpr bool kPointerLike = std::is_pointer_v<T> || requires(const T& t) { t.operator->(); };
   std::variant<T, E> state_;
 };
 
