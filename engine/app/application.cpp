@@ -130,9 +130,8 @@ bool Application::Start() {
   if (hooks_.installSystems) hooks_.installSystems(*this);
 
   if (!options_.inputScript.empty()) {
-    std::string error;
-    if (!script_.LoadFile(options_.inputScript, error)) {
-      Debug::LogError("Input script " + error);
+    if (Status loaded = script_.LoadFile(options_.inputScript); !loaded) {
+      Debug::LogError("Input script " + loaded.error().message);
       return false;
     }
     hasScript_ = true;
