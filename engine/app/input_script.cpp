@@ -91,9 +91,13 @@ Status InputScript::LoadFile(const std::string& path) {
 Status InputScript::Parse(const std::string& text) {
   events_.clear();
   next_ = 0;
-  const auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array()) {
-    return Fail("expected a JSON list of input events");
+  const auto parsed = nlohmann::json::parse(text, nullptr, false);
+  // A stored level solution is an object that carries its events beside notes
+  // of its own (the seed it was found with, its shots).
+  const bool wrapped = parsed.is_object() && parsed.contains("events");
+  const auto& doc = wrapped ? parsed["events"] : parsed;
+  if (parsed.is_discarded() || !doc.is_array()) {
+    return Fail(wrapped ? "\"events\" must be a JSON list of input events" : "expected a JSON list of input events");
   }
   for (size_t i = 0; i < doc.size(); ++i) {
     const auto& e = doc[i];

@@ -48,6 +48,19 @@ TEST(InputScriptTest, EventsWaitForTheirTimeInOrder) {
   EXPECT_TRUE(script.finished());
 }
 
+TEST(InputScriptTest, AnObjectCarriesItsEventsBesideNotes) {
+  engine::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(R"({"seed": 4, "shots": [{"angle": 30}], "events": [{"t": 0.5, "key": "down", "name": "a"}]})",
+                           error))
+      << error;
+  engine::InputState state;
+  script.Apply(0.5, state, [](engine::Vector2 w) { return w; });
+  state.BeginFrame();
+  EXPECT_TRUE(state.GetKeyDown("a"));
+  EXPECT_TRUE(script.finished());
+}
+
 TEST(InputScriptTest, FaultsNameTheEvent) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {R"([{"key": "down", "name": "s"}])", "event 0: needs a time \"t\""},
@@ -57,6 +70,8 @@ TEST(InputScriptTest, FaultsNameTheEvent) {
       {R"([{"t": 0, "joystick": 1, "connect": "Pad", "family": "other"}])", "event 0: \"family\" is xbox or playstation"},
       {R"([{"t": 0, "touch": "down", "finger": 0}])", "event 0: a touch needs \"world\" or \"screen\" [x, y]"},
       {R"({"t": 0})", "expected a JSON list of input events"},
+      {R"({"seed": 3, "events": {"t": 0}})", "\"events\" must be a JSON list of input events"},
+      {R"({"events": [{"t": 0, "pointer": "sideways"}]})", "event 0: \"pointer\" is down, up or move"},
   };
   for (const auto& [text, expected] : cases) {
     engine::InputScript script;
