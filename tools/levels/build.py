@@ -208,7 +208,14 @@ class Level:
             piece.health = contacts + margin
 
     def check(self):
-        """Refuses a level whose monster starts with something resting on it."""
+        """Refuses a level whose pieces start inside each other or with something resting on a monster."""
+        solid = self.pieces + self.statics
+        for i, a in enumerate(solid):
+            for b in solid[i + 1:]:
+                ax, ay = a.box()
+                bx, by = b.box()
+                if abs(a.x - b.x) - (ax + bx) < -0.02 and abs(a.y - b.y) - (ay + by) < -0.02:
+                    raise ValueError(f"Level{self.number}: {a.template} at x={a.x} overlaps {b.template} at x={b.x}")
         for m in self.pieces:
             if m.template not in ("Monster", "MonsterAnimated", "MonsterBig"):
                 continue
