@@ -9,6 +9,7 @@
 #include "game/level/score_script.h"
 #include "game/online/online_service.h"
 #include "game/online/register_online_types.h"
+#include "game/scenes/register_scene_types.h"
 #include "game/ui/ui_types.h"
 #include "game/world/register_world_types.h"
 
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
   RegisterWorldTypes();
   RegisterInputTypes();
   RegisterOnlineTypes();
+  RegisterSceneTypes();
   RegisterLaunchersTypes();
 }
 
