@@ -11,6 +11,7 @@
 #include "engine/physics2d/physics2d_system.h"
 #include "engine/physics2d/register_physics2d_types.h"
 #include "engine/anim/anim_system.h"
+#include "engine/camrig/camrig_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
 #include "engine/platform/paths.h"
@@ -100,6 +101,7 @@ void Application::InstallSystems() {
   runtime_->AddSystem(std::make_unique<Physics2DSystem>(
       *runtime_, PhysicsSettings::Load(AssetPaths::Resolve("settings/physics.json").value_or(""))));
   runtime_->AddSystem(std::make_unique<AnimSystem>());
+  runtime_->AddSystem(std::make_unique<CamRigSystem>());  // after the animators: follows what they moved
   runtime_->AddSystem(std::make_unique<Tween>());
   runtime_->AddSystem(std::make_unique<UiSystem>());  // after the tween: lays out what its calls changed
   runtime_->AddSystem(std::make_unique<AudioSystem>(
@@ -119,6 +121,7 @@ bool Application::Start() {
   RegisterPhysics2DTypes();
   RegisterRenderTypes();
   RegisterAnimTypes();
+  RegisterCamRigTypes();
   RegisterUiTypes();
   if (hooks_.registerTypes) hooks_.registerTypes();
 
