@@ -10,6 +10,8 @@
 #include "engine/input/sdl_input.h"
 #include "engine/physics2d/physics2d_system.h"
 #include "engine/physics2d/register_physics2d_types.h"
+#include "engine/physics3d/physics3d_system.h"
+#include "engine/physics3d/register_physics3d_types.h"
 #include "engine/anim/anim_system.h"
 #include "engine/camrig/camrig_system.h"
 #include "engine/render/render_system.h"
@@ -100,6 +102,7 @@ void Application::InstallSystems() {
   input_ = &runtime_->AddSystem(std::move(input));
   runtime_->AddSystem(std::make_unique<Physics2DSystem>(
       *runtime_, PhysicsSettings::Load(AssetPaths::Resolve("settings/physics.json").value_or(""))));
+  runtime_->AddSystem(std::make_unique<Physics3DSystem>());
   runtime_->AddSystem(std::make_unique<AnimSystem>());
   runtime_->AddSystem(std::make_unique<CamRigSystem>());  // after the animators: follows what they moved
   runtime_->AddSystem(std::make_unique<Tween>());
@@ -119,6 +122,7 @@ bool Application::Start() {
   RegisterAudioTypes();
   InstallModuleBridges();
   RegisterPhysics2DTypes();
+  RegisterPhysics3DTypes();
   RegisterRenderTypes();
   RegisterAnimTypes();
   RegisterCamRigTypes();

@@ -10,6 +10,7 @@ Scene::Scene(Runtime* runtime, std::string name, int buildIndex)
     : runtime_(runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
+  self_.reset();  // handles read as none while the scene comes down
   // Objects go first: their components may still reach the scene's module data.
   objects_.clear();
   data_.clear();
