@@ -50,10 +50,9 @@ TEST(InputScriptTest, EventsWaitForTheirTimeInOrder) {
 
 TEST(InputScriptTest, AnObjectCarriesItsEventsBesideNotes) {
   engine::InputScript script;
-  std::string error;
-  ASSERT_TRUE(script.Parse(R"({"seed": 4, "shots": [{"angle": 30}], "events": [{"t": 0.5, "key": "down", "name": "a"}]})",
-                           error))
-      << error;
+  const engine::Status parsed =
+      script.Parse(R"({"seed": 4, "shots": [{"angle": 30}], "events": [{"t": 0.5, "key": "down", "name": "a"}]})");
+  ASSERT_TRUE(parsed) << parsed.error().message;
   engine::InputState state;
   script.Apply(0.5, state, [](engine::Vector2 w) { return w; });
   state.BeginFrame();
