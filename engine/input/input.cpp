@@ -5,8 +5,11 @@
 namespace engine {
 namespace {
 
+const InputState* standIn = nullptr;
+
 const InputState& State() {
   static const InputState empty;
+  if (standIn) return *standIn;
   InputSystem* system = InputSystem::Current();
   return system && !InputGate::closed() ? system->state() : empty;
 }
@@ -18,6 +21,9 @@ const InputAxes& Axes() {
 }
 
 }  // namespace
+
+InputStandIn::InputStandIn(const InputState& state) : previous_(standIn) { standIn = &state; }
+InputStandIn::~InputStandIn() { standIn = previous_; }
 
 bool Input::GetKey(const std::string& name) { return State().GetKey(name); }
 bool Input::GetKeyDown(const std::string& name) { return State().GetKeyDown(name); }
