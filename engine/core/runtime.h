@@ -110,6 +110,10 @@ class Runtime {
   /// Replaces the active scene by the objects of a staging scene, as a load
   /// does (tests and tools that load scene text).
   void ActivateStaged(std::unique_ptr<Scene> staged) { Activate(std::move(staged)); }
+  /// The objects of the named scene in a staging scene, where none of them runs
+  /// until it moves into a live one (Scene::Adopt); nullptr (with one error
+  /// line) when the scene cannot load.
+  std::unique_ptr<Scene> Stage(const std::string& name);
   /// Replaces the active scene by an empty live one (tests that build in code).
   Scene& ResetActiveScene(const std::string& name = "Untitled", int buildIndex = -1);
 
@@ -166,8 +170,6 @@ class Runtime {
   void ForEachRunning(const char* moment, F&& call);
   void ProcessDestroys();
   void ProcessLoads();
-  /// Stages the named scene; nullptr (with one error line) when it cannot load.
-  std::unique_ptr<Scene> Stage(const std::string& name);
   void Activate(std::unique_ptr<Scene> staged);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
