@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,6 +131,9 @@ class Runtime {
   const TimeState& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
 
+  /// Numbers the clones of this runtime ("id#N" in reports), from 1.
+  std::uint64_t NextCloneNumber() { return ++clones_; }
+
   void RequestQuit() { quitRequested_ = true; }
   /// Withdraws a quit request (a soak plays on past the menus' quit buttons).
   void CancelQuit() { quitRequested_ = false; }
@@ -197,6 +201,7 @@ class Runtime {
   std::vector<LoadRequest> asyncLoads_;  // staged one frame, activated a later one
   std::unique_ptr<Scene> asyncStaged_;
   bool quitRequested_ = false;
+  std::uint64_t clones_ = 0;
 };
 
 }  // namespace engine
