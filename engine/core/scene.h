@@ -91,8 +91,9 @@ class Scene {
 
   /// Moves every object of `from` into this scene, keeping their order.
   void AdoptAll(Scene& from, bool activate = true);
-  /// Brings every object's hierarchy flag up to date, running Awake and OnEnable
-  /// object by object in scene order (used once a loaded file has moved in).
+  /// Brings every object's hierarchy flag up to date, then runs Awake and OnEnable
+  /// object by object in scene order (used once a loaded file has moved in): every
+  /// object the file makes active is active in hierarchy before the first moment.
   void ActivateAll();
 
   template <class T>
