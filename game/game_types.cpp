@@ -8,7 +8,9 @@
 #include "game/level/score_script.h"
 #include "game/online/online_service.h"
 #include "game/online/register_online_types.h"
+#include "game/side/register_side_types.h"
 #include "game/ui/ui_types.h"
+#include "game/world/register_destructible_types.h"
 #include "game/world/register_world_types.h"
 
 namespace game {
@@ -19,6 +21,8 @@ void RegisterGameTypes() {
   RegisterLevelTypes();
   RegisterAdsTypes();
   RegisterWorldTypes();
+  RegisterDestructibleTypes();
+  RegisterSideTypes();
   RegisterInputTypes();
   RegisterOnlineTypes();
 }
