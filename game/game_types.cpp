@@ -8,6 +8,7 @@
 #include "game/level/score_script.h"
 #include "game/online/online_service.h"
 #include "game/online/register_online_types.h"
+#include "game/scenes/register_scene_types.h"
 #include "game/side/register_side_types.h"
 #include "game/ui/ui_types.h"
 #include "game/world/register_destructible_types.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
   RegisterSideTypes();
   RegisterInputTypes();
   RegisterOnlineTypes();
+  RegisterSceneTypes();
 }
 
 engine::GameHooks Hooks() {

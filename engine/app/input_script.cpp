@@ -1,9 +1,12 @@
 #include "engine/app/input_script.h"
 
+#include "engine/serial/json_integer.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -15,13 +18,24 @@ bool ReadPair(const nlohmann::json& j, Vector2& out) {
   return true;
 }
 
+/// Reads the optional integer field `key` into `out` (left as it is when absent);
+/// false when the field is there but not an integer from lo to hi.
+bool OptionalInteger(const nlohmann::json& e, const char* key, int lo, int hi, int& out) {
+  if (!e.contains(key)) return true;
+  const auto value = JsonInteger(e[key], lo, hi);
+  if (!value) return false;
+  out = static_cast<int>(*value);
+  return true;
+}
+
 /// Joystick events: a button, an axis, or a pad plugged in or out.
 bool ParseJoystick(const nlohmann::json& e, InputEvent& event, std::string& error) {
-  if (!e["joystick"].is_number_integer() || e["joystick"].get<int>() < 1 || e["joystick"].get<int>() > 8) {
+  const auto pad = JsonInteger(e["joystick"], 1, 8);
+  if (!pad) {
     error = "\"joystick\" is a pad number from 1 to 8";
     return false;
   }
-  const int j = e["joystick"].get<int>();
+  const int j = static_cast<int>(*pad);
   event.device = j;
   if (e.contains("connect")) {
     if (!e["connect"].is_string()) {
@@ -30,6 +44,10 @@ bool ParseJoystick(const nlohmann::json& e, InputEvent& event, std::string& erro
     }
     event.kind = InputEvent::Kind::JoystickAdded;
     event.text = e["connect"].get<std::string>();
+    if (e.contains("family") && !e["family"].is_string()) {
+      error = "\"family\" is xbox or playstation";
+      return false;
+    }
     const std::string family = e.value("family", "");
     if (family == "xbox") event.family = PadFamily::Xbox;
     else if (family == "playstation") event.family = PadFamily::PlayStation;
@@ -44,12 +62,13 @@ bool ParseJoystick(const nlohmann::json& e, InputEvent& event, std::string& erro
     return true;
   }
   if (e.contains("axis")) {
-    if (!e["axis"].is_number_integer() || !e.contains("value") || !e["value"].is_number()) {
+    const auto axis = JsonInteger(e["axis"], 0, std::numeric_limits<int>::max());
+    if (!axis || !e.contains("value") || !e["value"].is_number()) {
       error = "an axis event is {\"joystick\": j, \"axis\": n, \"value\": v}";
       return false;
     }
     event.kind = InputEvent::Kind::JoystickAxis;
-    event.axis = e["axis"].get<int>();
+    event.axis = static_cast<int>(*axis);
     event.value = std::clamp(e["value"].get<float>(), -1.0f, 1.0f);
     return true;
   }
@@ -57,14 +76,14 @@ bool ParseJoystick(const nlohmann::json& e, InputEvent& event, std::string& erro
     error = "a joystick event is {\"joystick\": j, \"button\": b, \"state\": \"down\"|\"up\"}";
     return false;
   }
-  const int b = e["button"].get<int>();
+  const auto button = JsonInteger(e["button"], 0, 19);
   const std::string state = e["state"].get<std::string>();
-  if (b < 0 || b > 19 || (state != "down" && state != "up")) {
+  if (!button || (state != "down" && state != "up")) {
     error = "button 0 to 19, \"state\" down or up";
     return false;
   }
   event.kind = state == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-  event.key = InputState::KeyOfCode(JoystickButtonCode(j, b));
+  event.key = InputState::KeyOfCode(JoystickButtonCode(j, static_cast<int>(*button)));
   return true;
 }
 
@@ -112,7 +131,10 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         error = where + ": \"pointer\" is down, up or move";
         return false;
       }
-      entry.event.button = e.value("button", 0);
+      if (!OptionalInteger(e, "button", 0, 2, entry.event.button)) {
+        error = where + ": \"button\" is a mouse button 0, 1 or 2";
+        return false;
+      }
       if (e.contains("world")) {
         if (!ReadPair(e["world"], entry.world)) {
           error = where + ": \"world\" is [x, y]";
@@ -152,7 +174,10 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         error = where + ": \"touch\" is down, move or up";
         return false;
       }
-      entry.event.device = e.value("finger", 0);
+      if (!OptionalInteger(e, "finger", 0, std::numeric_limits<int>::max(), entry.event.device)) {
+        error = where + ": \"finger\" is a finger number, 0 or more";
+        return false;
+      }
       if (e.contains("world")) {
         if (!ReadPair(e["world"], entry.world)) {
           error = where + ": \"world\" is [x, y]";

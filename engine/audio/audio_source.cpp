@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/voice.h"
 #include "engine/core/asset_paths.h"
+#include "engine/core/runtime.h"
 #include "engine/serial/type_registry.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ AudioSource::~AudioSource() = default;
 
 Voice* AudioSource::EnsureVoice() {
   if (!voice_)
-    if (AudioSystem* audio = AudioSystem::Current()) voice_ = audio->device().CreateVoice();
+    if (AudioSystem* audio = Runtime::CurrentSystem<AudioSystem>()) voice_ = audio->device().CreateVoice();
   return voice_.get();
 }
 
@@ -24,7 +25,7 @@ void AudioSource::Play() {
   voice->SetVolume(volume);
   voice->SetPitch(pitch);
   voice->SetLoop(loop);
-  AudioSystem* audio = AudioSystem::Current();
+  AudioSystem* audio = Runtime::CurrentSystem<AudioSystem>();
   voice->SetGroup(output.empty() || !audio ? nullptr : audio->device().mixer().Find(output));
   voice->Play();
 }

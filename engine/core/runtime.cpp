@@ -8,27 +8,46 @@
 
 namespace engine {
 namespace {
-Runtime* current = nullptr;
+/// Live runtimes in the order they were made; the last is the current one.
+/// A runtime leaves wherever it stands, so any order of destruction is fine.
+std::vector<Runtime*>& LiveRuntimes() {
+  static std::vector<Runtime*> live;
+  return live;
+}
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
 Runtime::Runtime()
     : scheduler_(*this),
       active_(std::make_unique<Scene>(this, "Untitled", -1)),
-      survivors_(std::make_unique<Scene>(this, "DontDestroyOnLoad", -1)),
-      previous_(current) {
-  current = this;
+      survivors_(std::make_unique<Scene>(this, "DontDestroyOnLoad", -1)) {
+  LiveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
   scheduler_.Clear();
   active_.reset();
   survivors_.reset();
+  // First installed, first gone, as before; a system being destroyed, and those
+  // before it, are no longer found.
+  for (auto& system : systems_) {
+    auto doomed = std::move(system);
+    systemCache_.clear();
+    doomed.reset();
+  }
   systems_.clear();
-  current = previous_;
+  std::erase(LiveRuntimes(), this);
 }
 
-Runtime* Runtime::Current() { return current; }
+Runtime* Runtime::Current() {
+  const auto& live = LiveRuntimes();
+  return live.empty() ? nullptr : live.back();
+}
+
+size_t Runtime::NewSystemSlot() {
+  static size_t next = 0;
+  return next++;
+}
 
 int Runtime::BuildIndexOf(const std::string& name) const {
   auto it = std::find(buildList_.begin(), buildList_.end(), name);

@@ -41,7 +41,8 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   /// The runtime made last and still alive; the static facades (Time,
-  /// SceneManager, FindObjectOfType, Destroy) use it.
+  /// SceneManager, FindObjectOfType, Destroy) use it. The only process-wide
+  /// pointer of the engine: every module's system is reached through it.
   static Runtime* Current();
 
   /// Installs a system; systems run in installation order at each step.
@@ -49,13 +50,33 @@ class Runtime {
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
     systems_.push_back(std::move(system));
+    systemCache_.clear();
     return ref;
   }
+  /// The first installed system that is a T, or nullptr. Each type's answer is
+  /// remembered until the next AddSystem, so a call costs an index and a load.
   template <class T>
   T* GetSystem() const {
-    for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    const size_t slot = SystemSlot<T>();
+    if (slot >= systemCache_.size()) systemCache_.resize(slot + 1);
+    CachedSystem& cached = systemCache_[slot];
+    if (!cached.known) {
+      cached.system = nullptr;
+      for (const auto& s : systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) {
+          cached.system = t;
+          break;
+        }
+      cached.known = true;
+    }
+    return static_cast<T*>(cached.system);
+  }
+  /// The system of type T of the current runtime, or nullptr when there is no
+  /// runtime or it has none: how modules' static facades reach their system.
+  template <class T>
+  static T* CurrentSystem() {
+    Runtime* runtime = Current();
+    return runtime ? runtime->GetSystem<T>() : nullptr;
   }
 
   // Scenes.
@@ -109,6 +130,18 @@ class Runtime {
   void OnDeactivated(GameObject& object);
 
  private:
+  struct CachedSystem {
+    System* system = nullptr;
+    bool known = false;
+  };
+  /// A small number of its own for each system type asked for, from 0 up.
+  static size_t NewSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NewSystemSlot();
+    return slot;
+  }
+
   struct LoadRequest {
     std::string name;
     std::shared_ptr<AsyncOperation> async;
@@ -136,6 +169,7 @@ class Runtime {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> survivors_;
   std::vector<std::unique_ptr<System>> systems_;
+  mutable std::vector<CachedSystem> systemCache_;  // by SystemSlot<T>()
   std::vector<std::string> buildList_;
   SceneSource* source_ = nullptr;
 
@@ -149,7 +183,6 @@ class Runtime {
   std::vector<LoadRequest> asyncLoads_;  // staged one frame, activated a later one
   std::unique_ptr<Scene> asyncStaged_;
   bool quitRequested_ = false;
-  Runtime* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -31,7 +31,8 @@ ContentLoader::~ContentLoader() = default;
 
 bool ContentLoader::Load(const std::string& name, Scene& staging) {
   const auto path = contentDir_ / "scenes" / (name + ".json");
-  if (!std::filesystem::exists(path)) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
     Debug::LogError("Scene '" + name + "' could not be loaded: scenes/" + name + ".json does not exist");
     return false;
   }

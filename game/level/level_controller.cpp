@@ -9,6 +9,7 @@
 #include "game/level/bird_health.h"
 #include "game/level/monster.h"
 #include "game/level/score_script.h"
+#include "game/scenes/scene_plan.h"
 
 #include <array>
 #include <string_view>
@@ -50,8 +51,8 @@ void LevelController::Update() {
     if (PlayfabManager) PlayfabManager->SendLeaderBoard(ScoreScript::scoreValue);
     if (textComponent) textComponent->SetEnabled(true);
   }
-  if (engine::Input::GetKeyDown("escape")) engine::SceneManager::LoadScene(1);
-  if (engine::Input::GetKeyDown("c")) engine::SceneManager::LoadScene(75);
+  if (engine::Input::GetKeyDown("escape")) engine::SceneManager::LoadScene(ScenePlan::kMenu);
+  if (engine::Input::GetKeyDown("c")) engine::SceneManager::LoadScene(ScenePlan::kCredits);
 }
 
 engine::Routine LevelController::CountupScore() {

@@ -67,4 +67,39 @@ TEST(InputScriptTest, FaultsNameTheEvent) {
   }
 }
 
+// Inputs saved from fuzzing: wrong-typed or out-of-range optional fields.
+TEST(InputScriptTest, OptionalFieldsOfTheWrongTypeOrRangeAreFaults) {
+  const std::string saved = std::string(VANTOR_SOURCE_DIR) + "/tests/fuzz/regressions/input_script/";
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {"pointer_button_string.json", "event 0: \"button\" is a mouse button 0, 1 or 2"},
+      {"button_1e10.json", "event 0: \"button\" is a mouse button 0, 1 or 2"},
+      {"touch_finger_string.json", "event 0: \"finger\" is a finger number, 0 or more"},
+      {"family_number.json", "event 0: \"family\" is xbox or playstation"},
+  };
+  for (const auto& [file, expected] : cases) {
+    engine::InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.LoadFile(saved + file, error)) << file;
+    EXPECT_EQ(error, saved + file + ": " + expected);
+  }
+  const std::vector<std::pair<const char*, const char*>> inline_cases = {
+      {R"([{"t": 0, "joystick": 4294967297, "button": 0, "state": "down"}])",
+       "event 0: \"joystick\" is a pad number from 1 to 8"},
+      {R"([{"t": 0, "joystick": 1, "button": 4294967296, "state": "down"}])", "event 0: button 0 to 19, \"state\" down or up"},
+      {R"([{"t": 0, "joystick": 1, "axis": 1e300, "value": 1}])",
+       "event 0: an axis event is {\"joystick\": j, \"axis\": n, \"value\": v}"},
+      {R"([{"t": 0, "pointer": "down", "button": 1.5}])", "event 0: \"button\" is a mouse button 0, 1 or 2"},
+      {R"([{"t": 0, "touch": "down", "finger": -1, "screen": [0, 0]}])", "event 0: \"finger\" is a finger number, 0 or more"},
+  };
+  for (const auto& [text, expected] : inline_cases) {
+    engine::InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.Parse(text, error)) << text;
+    EXPECT_EQ(error, expected) << text;
+  }
+  engine::InputScript script;
+  std::string error;
+  EXPECT_TRUE(script.Parse(R"([{"t": 0, "pointer": "down", "button": 2.0, "world": [0, 0]}])", error)) << error;
+}
+
 }  // namespace

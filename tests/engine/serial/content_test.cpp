@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace vantor::testing {
 namespace {
@@ -81,6 +82,33 @@ TEST_F(ContentTest, ABadFileIsRefusedWithOneErrorNamingFileObjectAndField) {
   h.log.Clear();
   EXPECT_FALSE(h.LoadText("{ not json", "broken.json"));
   EXPECT_EQ(h.log.At(engine::LogLevel::Error), (std::vector<std::string>{"broken.json: does not parse as JSON"}));
+}
+
+// Scenes saved from fuzzing: numbers beyond their field's type and paths the file
+// system refuses are each one error line, never an abort or a silently wrapped value.
+TEST_F(ContentTest, SavedFuzzScenesAreRefusedWithOneErrorLine) {
+  const std::string saved = std::string(VANTOR_SOURCE_DIR) + "/tests/fuzz/regressions/scene/";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"int_field_1e110.json",
+       "bad.json: object 'a', field 'sortingOrder': expected an integer from -2147483648 to 2147483647, got 1e+110"},
+      {"int_field_2pow32plus1.json",
+       "bad.json: object 'a', field 'sortingOrder': expected an integer from -2147483648 to 2147483647, got 4294967297"},
+      {"long_sprite_path.json", "bad.json: object 'a', field 'sprite': sprite 'sprites/" + std::string(300, 'A') +
+                                    ".png' not found (is it built from its SVG?)"},
+  };
+  for (const auto& [file, expected] : cases) {
+    std::ifstream in(saved + file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << file;
+    h.log.Clear();
+    EXPECT_FALSE(h.LoadText(text, "bad.json")) << file;
+    EXPECT_EQ(h.log.At(engine::LogLevel::Error), std::vector<std::string>{expected}) << file;
+  }
+  h.log.Clear();
+  ASSERT_TRUE(h.LoadText(R"({"objects": [{"id": "a", "components": [{"type": "SpriteRenderer", "sortingOrder": -2147483648},
+                                                                     {"type": "Probe", "label": "x"}]}]})",
+                         "edge.json"));
+  EXPECT_TRUE(h.log.At(engine::LogLevel::Error).empty());
 }
 
 TEST_F(ContentTest, TemplateEntriesOverrideFieldsAndKeepInternalReferences) {
