@@ -1,5 +1,6 @@
 #include "game/side/touch_key.h"
 
+#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/event_system.h"
@@ -24,7 +25,7 @@ void TouchKey::OnDisable() {
 void TouchKey::Send(bool down) {
   holding_ = down;
   if (key.empty()) return;
-  if (auto* input = engine::InputSystem::Current()) {
+  if (auto* input = engine::Runtime::CurrentSystem<engine::InputSystem>()) {
     engine::InputEvent event;
     event.kind = down ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp;
     event.key = key;

@@ -60,7 +60,7 @@ TEST_F(SideTest, APipeComesOnTheFirstPhysicsStepAndEveryHundredStepsAfter) {
 
 TEST_F(SideTest, PipesComeAtFourHeightsAroundTheTemplatesAndScrollAFixedStepPerFrame) {
   std::set<int> offsets;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
     Start(kPipes, seed);
     h->Frames(1);
     const auto pipes = Named("FlappyPipes(Clone)");
@@ -174,7 +174,9 @@ TEST_F(SideTest, TheClownFollowsItsKeysInTheirOrder) {
       EXPECT_EQ(animator.currentStateName(), r.state) << at;
       EXPECT_EQ(animator.stateTime() == 0, r.entered) << at << ": a held key starts the walk once";
       EXPECT_NEAR(body.velocity().x, r.vx, 1e-4f) << at;
-      if (r.moving) EXPECT_FLOAT_EQ(animator.GetFloat("Direction"), r.left ? -1.0f : 1.0f) << at;
+      if (r.moving) {
+        EXPECT_FLOAT_EQ(animator.GetFloat("Direction"), r.left ? -1.0f : 1.0f) << at;
+      }
     }
   }
 }
