@@ -4,6 +4,7 @@
 #include "engine/serial/type_registry.h"
 #include "game/world/crate.h"
 #include "game/world/game_control.h"
+#include "game/world/hammer_latch.h"
 #include "game/world/hit_informer.h"
 #include "game/world/piece.h"
 #include "game/world/shatterable.h"
@@ -64,4 +65,5 @@ void RegisterDestructibleTypes() {
       .Working("_processing", &wavepoly::_processing)
       .Working("_frame", &wavepoly::_frame);
   r.Add<watersplash, Behaviour>("watersplash");
+  r.Add<HammerLatch, Behaviour>("HammerLatch");
 }
