@@ -8,6 +8,8 @@
 
 void GameControl::Start() { Crate::CrateDestroyed.Subscribe<&GameControl::DestroyCrate>(this); }
 
+GameControl::~GameControl() { Crate::CrateDestroyed.Unsubscribe<&GameControl::DestroyCrate>(this); }
+
 void GameControl::OnDestroy() { Crate::CrateDestroyed.Unsubscribe<&GameControl::DestroyCrate>(this); }
 
 void GameControl::DestroyCrate() {

@@ -13,6 +13,9 @@ class GameControl : public engine::Behaviour {
   engine::Ref<engine::GameObject> shatteredCrate;
   engine::Ref<engine::GameObject> coin;
 
+  /// Whatever way the controller goes, its handler goes with it.
+  ~GameControl() override;
+
   void Start() override;
   void OnDestroy() override;
 
