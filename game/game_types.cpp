@@ -4,6 +4,7 @@
 #include "game/ads/register_ads_types.h"
 #include "game/audio/audio_manager.h"
 #include "game/input/register_input_types.h"
+#include "game/launchers/register_launchers_types.h"
 #include "game/level/register_level_types.h"
 #include "game/level/score_script.h"
 #include "game/online/online_service.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
   RegisterInputTypes();
   RegisterOnlineTypes();
   RegisterSceneTypes();
+  RegisterLaunchersTypes();
 }
 
 engine::GameHooks Hooks() {
