@@ -4,11 +4,12 @@
 // Environment: VANTOR_WEB_DIR (the built page's folder; unset: the test is skipped),
 // VANTOR_WEB_NODE_MODULES (puppeteer-core), VANTOR_SERVER (the vantor-server program),
 // VANTOR_SOURCE_DIR. VANTOR_SKIP_WEB=1 skips.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+
+import { fail, launch, launchBird, sleep, start } from './game_page.mjs';
 
 const SKIP = 77;
 const env = process.env;
@@ -16,137 +17,8 @@ if (env.VANTOR_SKIP_WEB === '1' || !env.VANTOR_WEB_DIR) {
   console.log('web_browser: skipped (no web build; ./test builds one unless VANTOR_SKIP_WEB=1)');
   process.exit(SKIP);
 }
-const puppeteer = createRequire(join(env.VANTOR_WEB_NODE_MODULES, 'noop.js'))('puppeteer-core');
 const source = env.VANTOR_SOURCE_DIR;
 const title = '7A3F1';  // content/settings/deployment.json
-// A phone held sideways, at twice the CSS pixel density.
-const phone = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function fail(message) {
-  throw new Error(message);
-}
-
-// Starts a program and resolves once a line of its output matches `ready`.
-function start(program, args, ready) {
-  const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-  const output = [];
-  const matched = new Promise((resolve, reject) => {
-    const onData = (chunk) => {
-      for (const line of chunk.toString().split('\n')) {
-        if (!line) continue;
-        output.push(line);
-        const match = line.match(ready);
-        if (match) resolve(match);
-      }
-    };
-    child.stdout.on('data', onData);
-    child.stderr.on('data', onData);
-    child.on('exit', (code) => reject(new Error(`${program} ended (${code}): ${output.join('\n')}`)));
-  });
-  return { child, output, matched };
-}
-
-function chromium() {
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  } catch {
-    fail('chromium is not on PATH (scripts/web-packages.txt installs it)');
-  }
-}
-
-// One page of the game: its log lines and a view of the running game.
-class Game {
-  constructor(page) {
-    this.page = page;
-    this.pageErrors = [];
-    page.on('pageerror', (error) => this.pageErrors.push(error.message));
-  }
-
-  async open(url) {
-    await this.page.goto(url, { waitUntil: 'load' });
-    await this.page.waitForFunction(() => typeof Module !== 'undefined' && Module.vantorFirstFrameMs > 0,
-                                    { timeout: 60000 });
-  }
-
-  async report() {
-    return JSON.parse(await this.page.evaluate(() => Module.ccall('vantor_report', 'string')));
-  }
-
-  async log() {
-    return this.page.evaluate(() => Module.vantorLog.slice());
-  }
-
-  async errors() {
-    const lines = (await this.log()).filter((line) => line.startsWith('[error]'));
-    return lines.concat(this.pageErrors);
-  }
-
-  // Waits until `test(report)` holds; fails with `what` after `ms`.
-  async until(what, test, ms = 20000) {
-    const end = Date.now() + ms;
-    let report;
-    while (Date.now() < end) {
-      report = await this.report();
-      if (test(report)) return report;
-      await sleep(200);
-    }
-    fail(`${what} did not happen; scene ${report?.scene?.name}, score ${report?.scoreValue}, ` +
-         `log:\n${(await this.log()).slice(-15).join('\n')}`);
-  }
-
-  // CSS pixels of the page where the design pixel (x right, y down, 1920 x 1080) shows: the
-  // canvas fills the page and the design is letterboxed into it.
-  async designToPage([x, y]) {
-    const { width, height } = await this.page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
-    const scale = Math.min(width / 1920, height / 1080);
-    return [(width - 1920 * scale) / 2 + x * scale, (height - 1080 * scale) / 2 + y * scale];
-  }
-
-  // CSS pixels of a world point, through the main camera of `report`.
-  async worldToPage(report, [wx, wy]) {
-    const camera = report.objects.find((o) => o.tag === 'MainCamera');
-    const size = camera.components.find((c) => c.type === 'Camera').fields.orthographicSize;
-    const pixelsPerUnit = 1080 / (2 * size);
-    return this.designToPage([960 + (wx - camera.position[0]) * pixelsPerUnit,
-                              540 - (wy - camera.position[1]) * pixelsPerUnit]);
-  }
-
-  async tap([x, y]) {
-    await this.page.touchscreen.tap(x, y);
-  }
-
-  // One finger down at `from`, moved to `to` in steps over about half a second, lifted.
-  async drag(from, to) {
-    const touch = this.page.touchscreen;
-    await touch.touchStart(from[0], from[1]);
-    for (let k = 1; k <= 15; k++) {
-      await touch.touchMove(from[0] + ((to[0] - from[0]) * k) / 15, from[1] + ((to[1] - from[1]) * k) / 15);
-      await sleep(30);
-    }
-    await touch.touchEnd();
-  }
-
-  async waitForStoredData() {
-    await this.page.waitForFunction(() => Module.vantorSyncIdle(), { timeout: 20000 });
-  }
-
-  async deviceId() {
-    return this.page.evaluate(() => FS.readFile('/data/device-id', { encoding: 'utf8' }).trim());
-  }
-}
-
-// Drags Level1's bird back and lets go; resolves with the report once the score has risen.
-async function launchBird(game) {
-  const before = await game.until('Level1', (r) => r.scene.name === 'Level1');
-  const bird = before.objects.find((o) => o.tag === 'Player' && o.components.some((c) => c.type === 'BirdNew'));
-  if (!bird) fail('Level1 has no bird');
-  const [x, y] = bird.position;
-  await game.drag(await game.worldToPage(before, [x, y]), await game.worldToPage(before, [x - 1.4, y - 0.6]));
-  return game.until('a score', (r) => r.scoreValue > before.scoreValue, 30000);
-}
-
 const cases = [
   {
     name: 'the page loads Level1 with no error line',
@@ -238,31 +110,16 @@ const cases = [
   },
 ];
 
-const pageServer = start('node', [join(source, 'scripts/web-serve.mjs'), env.VANTOR_WEB_DIR, '127.0.0.1', '0'],
-                         /Serving (http:\/\/[^/]+)\//);
-const [, origin] = await pageServer.matched;
-const root = process.getuid && process.getuid() === 0;
-const browser = await puppeteer.launch({
-  executablePath: chromium(),
-  headless: true,
-  args: [...(root ? ['--no-sandbox'] : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-         '--autoplay-policy=no-user-gesture-required'],
-});
+const session = await launch({ webDir: env.VANTOR_WEB_DIR, sourceDir: source, nodeModules: env.VANTOR_WEB_NODE_MODULES });
 let failed = 0;
 try {
   for (const c of cases) {
-    const context = await browser.createBrowserContext();
+    const context = await session.browser.createBrowserContext();
     const scratch = mkdtempSync(join(tmpdir(), `vantor-web-${process.pid}-`));
-    const open = async (query) => {
-      const page = await context.newPage();
-      await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
-      const game = new Game(page);
-      await game.open(`${origin}/vantor.html${query}`);
-      return game;
-    };
+    const open = (query) => session.open(context, query);
     const t0 = Date.now();
     try {
-      await c.run({ open, origin, scratch });
+      await c.run({ open, origin: session.origin, scratch });
       console.log(`[ OK ] ${c.name} (${Date.now() - t0} ms)`);
     } catch (error) {
       failed++;
@@ -273,7 +130,6 @@ try {
     }
   }
 } finally {
-  await browser.close();
-  pageServer.child.kill('SIGTERM');
+  await session.close();
 }
 process.exit(failed ? 1 : 0);
