@@ -220,6 +220,10 @@ int Application::Run() {
     Frame(dt);
     std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
   }
+  return Finish();
+}
+
+int Application::Finish() {
   if (prefs_) prefs_->Save();
   if (settings_) settings_->Save();
   if (!options_.report.empty()) {

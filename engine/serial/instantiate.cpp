@@ -55,10 +55,12 @@ GameObject& CloneInto(const GameObject& original, Scene& scene, Transform* paren
   RemapTable remap;
   std::vector<std::pair<const Component*, Component*>> pairs;
   CopyShape(original, root, staging, nullptr, remap, pairs);
-  for (const auto& [from, to] : pairs) {
-    const TypeInfo* type = TypeRegistry::Instance().Of(*from);
+  for (const auto& pair : pairs) {
+    const Component& from = *pair.first;
+    Component& to = *pair.second;
+    const TypeInfo* type = TypeRegistry::Instance().Of(from);
     type->ForEachField([&](const FieldInfo& f) {
-      if (f.kind == FieldKind::Authored) f.copy(*from, *to, remap);
+      if (f.kind == FieldKind::Authored) f.copy(from, to, remap);
     });
   }
   if (position) root.transform().SetPosition(*position);
