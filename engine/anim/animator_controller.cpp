@@ -52,7 +52,11 @@ AnimatorTransition ParseTransition(const Json& t, const AnimatorController& c, c
 
 MethodArg ParseArg(const Json& a) {
   if (a.is_boolean()) return a.get<bool>();
-  if (a.is_number_integer()) return static_cast<int>(a.get<long long>());
+  if (a.is_number_integer()) {
+    const auto value = JsonIntegerOf<int>(a);
+    if (!value) Refuse("an event's int argument must lie within the range of a 32-bit int, got " + a.dump());
+    return *value;
+  }
   if (a.is_number()) return a.get<float>();
   if (a.is_string()) return a.get<std::string>();
   return {};
@@ -158,6 +162,8 @@ Outcome<ControllerHandle> AnimatorController::Load(const std::string& path) {
   try {
     return ControllerHandle(cache[path] = Parse(j, path));
   } catch (const ContentError& e) {
+    return Fail(path + ": " + e.what());
+  } catch (const Json::exception& e) {
     return Fail(path + ": " + e.what());
   }
 }

@@ -1,9 +1,12 @@
 #include "engine/app/input_script.h"
 
+#include "engine/serial/json_integer.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -15,12 +18,21 @@ bool ReadPair(const nlohmann::json& j, Vector2& out) {
   return true;
 }
 
+/// Reads the optional integer field `key` into `out` (left as it is when absent);
+/// false when the field is there but not an integer from lo to hi.
+bool OptionalInteger(const nlohmann::json& e, const char* key, int lo, int hi, int& out) {
+  if (!e.contains(key)) return true;
+  const auto value = JsonInteger(e[key], lo, hi);
+  if (!value) return false;
+  out = static_cast<int>(*value);
+  return true;
+}
+
 /// Joystick events: a button, an axis, or a pad plugged in or out.
 Status ParseJoystick(const nlohmann::json& e, InputEvent& event) {
-  if (!e["joystick"].is_number_integer() || e["joystick"].get<int>() < 1 || e["joystick"].get<int>() > 8) {
-    return Fail("\"joystick\" is a pad number from 1 to 8");
-  }
-  const int j = e["joystick"].get<int>();
+  const auto pad = JsonInteger(e["joystick"], 1, 8);
+  if (!pad) return Fail("\"joystick\" is a pad number from 1 to 8");
+  const int j = static_cast<int>(*pad);
   event.device = j;
   if (e.contains("connect")) {
     if (!e["connect"].is_string()) {
@@ -28,6 +40,7 @@ Status ParseJoystick(const nlohmann::json& e, InputEvent& event) {
     }
     event.kind = InputEvent::Kind::JoystickAdded;
     event.text = e["connect"].get<std::string>();
+    if (e.contains("family") && !e["family"].is_string()) return Fail("\"family\" is xbox or playstation");
     const std::string family = e.value("family", "");
     if (family == "xbox") event.family = PadFamily::Xbox;
     else if (family == "playstation") event.family = PadFamily::PlayStation;
@@ -41,24 +54,25 @@ Status ParseJoystick(const nlohmann::json& e, InputEvent& event) {
     return Ok();
   }
   if (e.contains("axis")) {
-    if (!e["axis"].is_number_integer() || !e.contains("value") || !e["value"].is_number()) {
+    const auto axis = JsonInteger(e["axis"], 0, std::numeric_limits<int>::max());
+    if (!axis || !e.contains("value") || !e["value"].is_number()) {
       return Fail("an axis event is {\"joystick\": j, \"axis\": n, \"value\": v}");
     }
     event.kind = InputEvent::Kind::JoystickAxis;
-    event.axis = e["axis"].get<int>();
+    event.axis = static_cast<int>(*axis);
     event.value = std::clamp(e["value"].get<float>(), -1.0f, 1.0f);
     return Ok();
   }
   if (!e.contains("button") || !e["button"].is_number_integer() || !e.contains("state") || !e["state"].is_string()) {
     return Fail("a joystick event is {\"joystick\": j, \"button\": b, \"state\": \"down\"|\"up\"}");
   }
-  const int b = e["button"].get<int>();
+  const auto button = JsonInteger(e["button"], 0, 19);
   const std::string state = e["state"].get<std::string>();
-  if (b < 0 || b > 19 || (state != "down" && state != "up")) {
+  if (!button || (state != "down" && state != "up")) {
     return Fail("button 0 to 19, \"state\" down or up");
   }
   event.kind = state == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-  event.key = InputState::KeyOfCode(JoystickButtonCode(j, b));
+  event.key = InputState::KeyOfCode(JoystickButtonCode(j, static_cast<int>(*button)));
   return Ok();
 }
 
@@ -77,9 +91,13 @@ Status InputScript::LoadFile(const std::string& path) {
 Status InputScript::Parse(const std::string& text) {
   events_.clear();
   next_ = 0;
-  const auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array()) {
-    return Fail("expected a JSON list of input events");
+  const auto parsed = nlohmann::json::parse(text, nullptr, false);
+  // A stored level solution is an object that carries its events beside notes
+  // of its own (the seed it was found with, its shots).
+  const bool wrapped = parsed.is_object() && parsed.contains("events");
+  const auto& doc = wrapped ? parsed["events"] : parsed;
+  if (parsed.is_discarded() || !doc.is_array()) {
+    return Fail(wrapped ? "\"events\" must be a JSON list of input events" : "expected a JSON list of input events");
   }
   for (size_t i = 0; i < doc.size(); ++i) {
     const auto& e = doc[i];
@@ -98,7 +116,8 @@ Status InputScript::Parse(const std::string& text) {
       else {
         return Fail(where + ": \"pointer\" is down, up or move");
       }
-      entry.event.button = e.value("button", 0);
+      if (!OptionalInteger(e, "button", 0, 2, entry.event.button))
+        return Fail(where + ": \"button\" is a mouse button 0, 1 or 2");
       if (e.contains("world")) {
         if (!ReadPair(e["world"], entry.world)) {
           return Fail(where + ": \"world\" is [x, y]");
@@ -131,7 +150,8 @@ Status InputScript::Parse(const std::string& text) {
       else {
         return Fail(where + ": \"touch\" is down, move or up");
       }
-      entry.event.device = e.value("finger", 0);
+      if (!OptionalInteger(e, "finger", 0, std::numeric_limits<int>::max(), entry.event.device))
+        return Fail(where + ": \"finger\" is a finger number, 0 or more");
       if (e.contains("world")) {
         if (!ReadPair(e["world"], entry.world)) {
           return Fail(where + ": \"world\" is [x, y]");

@@ -83,11 +83,16 @@ class Runtime {
   Scene& activeScene() { return *active_; }
   /// The scene of objects that survive scene loads.
   Scene& survivors() { return *survivors_; }
-  /// The active scene, then the survivors: the order of look-ups and updates.
-  std::vector<Scene*> loadedScenes() const {
-    const auto all = scenes();
-    return {all.begin(), all.end()};
-  }
+  /// The active scene, the scenes made by CreateScene, then the survivors: the
+  /// order of look-ups and updates.
+  std::vector<Scene*> loadedScenes() const { return loaded_; }
+  /// Makes an empty live scene beside the active one. It runs, draws and is
+  /// searched like the active scene, and unloads with it at the next scene load.
+  Scene& CreateScene(const std::string& name);
+  /// Moves a root object and its hierarchy into `scene` (a loaded one); its
+  /// modules follow (bodies move into that scene's worlds). False, with one
+  /// error line, for an object that has a parent.
+  bool MoveToScene(GameObject& object, Scene& scene);
   void SetSceneSource(SceneSource* source) { source_ = source; }
   void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   const std::vector<std::string>& buildList() const { return buildList_; }
@@ -122,6 +127,8 @@ class Runtime {
   Scheduler& scheduler() { return scheduler_; }
 
   void RequestQuit() { quitRequested_ = true; }
+  /// Withdraws a quit request (a soak plays on past the menus' quit buttons).
+  void CancelQuit() { quitRequested_ = false; }
   bool quitRequested() const { return quitRequested_; }
 
   // Used by GameObject and Behaviour to run the moments of one component.
@@ -147,8 +154,11 @@ class Runtime {
     std::shared_ptr<AsyncOperation> async;
   };
 
-  /// loadedScenes() without making a list: the frame's own passes run several times a frame.
-  std::array<Scene*, 2> scenes() const { return {active_.get(), survivors_.get()}; }
+  /// loadedScenes() without making a list: the frame's own passes run several
+  /// times a frame. Index it: a pass may create a scene.
+  const std::vector<Scene*>& scenes() const { return loaded_; }
+  void RefreshLoaded();
+  void UnloadCreated();
   std::string ResolveName(const std::string& nameOrIndex) const;
   std::string NameOfIndex(int buildIndex) const;
   void RunStarts();
@@ -168,6 +178,8 @@ class Runtime {
   Scheduler scheduler_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> survivors_;
+  std::vector<std::unique_ptr<Scene>> created_;
+  std::vector<Scene*> loaded_;
   std::vector<std::unique_ptr<System>> systems_;
   mutable std::vector<CachedSystem> systemCache_;  // by SystemSlot<T>()
   std::vector<std::string> buildList_;

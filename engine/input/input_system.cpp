@@ -13,7 +13,8 @@ InputSystem::InputSystem(const std::filesystem::path& axisFile) {
 }
 
 void InputSystem::LoadAxes(const std::filesystem::path& file) {
-  if (!std::filesystem::exists(file)) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
     Debug::LogWarning("No axis settings file at " + file.string() + ": no named axes or buttons are set up");
     axes_.Load({});
     return;

@@ -118,7 +118,7 @@ TEST_P(BuiltMusic, IsASeamlessLoopOfBassAndMelody) {
   EXPECT_GT(loudest, 1.5 * quietest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, BuiltMusic, ::testing::Values("MenuMusic", "LevelMusic"));
+INSTANTIATE_TEST_SUITE_P(Loops, BuiltMusic, ::testing::Values("MenuMusic", "LevelMusic", "DesertMusic", "NightMusic", "SnowMusic"));
 
 TEST(BuiltSounds, EveryRecipeIsBuiltAndAllTogetherStaySmall) {
   std::uintmax_t bytes = 0;
@@ -128,7 +128,8 @@ TEST(BuiltSounds, EveryRecipeIsBuiltAndAllTogetherStaySmall) {
     ASSERT_TRUE(std::filesystem::exists(wav)) << wav;
     bytes += std::filesystem::file_size(wav);
   }
-  EXPECT_LT(bytes, 3u * 1024 * 1024);
+  // The effects, the menu loop and one loop for each of the four level themes.
+  EXPECT_LT(bytes, 7u * 1024 * 1024);
 }
 
 }  // namespace
