@@ -1,4 +1,9 @@
-# Every library the build uses, found once for all targets.
+# Every library the build uses, found once for all targets. The web build (emscripten) finds
+# its own set in VantorWebDependencies.
+if(EMSCRIPTEN)
+  include(VantorWebDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json REQUIRED)
@@ -27,6 +32,9 @@ pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(MD REQUIRED IMPORTED_TARGET libmd)
+# Stores on disk journal in WAL (the web build, without shared memory, in a rollback journal).
+set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS VANTOR_SQLITE_JOURNAL_MODE="WAL")
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(vantor_stb INTERFACE)
 target_include_directories(vantor_stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")

@@ -33,7 +33,10 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  if (o.soak) o.headless = true;
+  if (o.soak) {
+    o.headless = true;
+    o.emptyStart = true;  // the soak loads every scene itself
+  }
   return std::nullopt;
 }
 
