@@ -258,7 +258,7 @@ TEST_F(DestructibleTest, TheWaveKeepsOneColliderPerDistinctSpriteWithOnlyTheShow
   ASSERT_EQ(wave.spriteColliders.size(), 1u) << "the first sprite's collider is built when the component is made";
   std::vector<engine::SpriteHandle> sprites;
   for (int i = 1; i <= 4; ++i) {
-    auto sprite = engine::Sprite::Load("sprites/world/wave_" + std::to_string(i) + ".svg");
+    const auto sprite = engine::Sprite::Load("sprites/world/wave_" + std::to_string(i) + ".svg");
     ASSERT_TRUE(sprite) << sprite.error().message;
     sprites.push_back(*sprite);
   }
