@@ -10,7 +10,10 @@
 #include "engine/input/sdl_input.h"
 #include "engine/physics2d/physics2d_system.h"
 #include "engine/physics2d/register_physics2d_types.h"
+#include "engine/physics3d/physics3d_system.h"
+#include "engine/physics3d/register_physics3d_types.h"
 #include "engine/anim/anim_system.h"
+#include "engine/camrig/camrig_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
 #include "engine/platform/paths.h"
@@ -58,7 +61,15 @@ bool IsEngineSettingKey(const std::string& key) {
 std::filesystem::path ContentRoot(const AppOptions& options) {
   if (!options.content.empty()) return options.content;
   if (const char* env = std::getenv("VANTOR_CONTENT"); env && *env) return env;
+  if (const auto installed = Paths::InstalledData()) return *installed / "content";
   return VANTOR_CONTENT_DIR;
+}
+
+/// Where the files the build makes from content are: beside the authored ones in an
+/// installed game, else in this build's tree.
+std::filesystem::path BuiltContentRoot() {
+  if (const auto installed = Paths::InstalledData()) return *installed / "content";
+  return VANTOR_BUILT_CONTENT_DIR;
 }
 
 /// Every key of a store with its value; an empty object without a store.
@@ -99,7 +110,9 @@ void Application::InstallSystems() {
   input_ = &runtime_->AddSystem(std::move(input));
   runtime_->AddSystem(std::make_unique<Physics2DSystem>(
       *runtime_, PhysicsSettings::Load(AssetPaths::Resolve("settings/physics.json").value_or(""))));
+  runtime_->AddSystem(std::make_unique<Physics3DSystem>());
   runtime_->AddSystem(std::make_unique<AnimSystem>());
+  runtime_->AddSystem(std::make_unique<CamRigSystem>());  // after the animators: follows what they moved
   runtime_->AddSystem(std::make_unique<Tween>());
   runtime_->AddSystem(std::make_unique<UiSystem>());  // after the tween: lays out what its calls changed
   runtime_->AddSystem(std::make_unique<AudioSystem>(
@@ -117,8 +130,10 @@ bool Application::Start() {
   RegisterAudioTypes();
   InstallModuleBridges();
   RegisterPhysics2DTypes();
+  RegisterPhysics3DTypes();
   RegisterRenderTypes();
   RegisterAnimTypes();
+  RegisterCamRigTypes();
   RegisterUiTypes();
   if (hooks_.registerTypes) hooks_.registerTypes();
 
@@ -128,7 +143,7 @@ bool Application::Start() {
   const std::filesystem::path contentDir = ContentRoot(options_);
   // Files the build makes (sprites, sounds) come from this build's tree whatever
   // the authored tree is, so a test's own content still finds the game's art.
-  AssetPaths::Set(contentDir, VANTOR_BUILT_CONTENT_DIR);
+  AssetPaths::Set(contentDir, BuiltContentRoot());
   content_ = std::make_unique<ContentLoader>(contentDir);
 
   if (auto dataDir = Paths::DataDirectory(options_.dataDir)) {
@@ -146,9 +161,8 @@ bool Application::Start() {
   if (hooks_.installSystems) hooks_.installSystems(*this);
 
   if (!options_.inputScript.empty()) {
-    std::string error;
-    if (!script_.LoadFile(options_.inputScript, error)) {
-      Debug::LogError("Input script " + error);
+    if (Status loaded = script_.LoadFile(options_.inputScript); !loaded) {
+      Debug::LogError("Input script " + loaded.error().message);
       return false;
     }
     hasScript_ = true;
@@ -208,6 +222,10 @@ int Application::Run() {
     Frame(dt);
     std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
   }
+  return Finish();
+}
+
+int Application::Finish() {
   if (prefs_) prefs_->Save();
   if (settings_) settings_->Save();
   if (!options_.report.empty()) {
@@ -225,6 +243,7 @@ nlohmann::json Application::Report() const {
   nlohmann::json report;
   Scene& scene = runtime_->activeScene();
   report["scene"] = {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}};
+  report["content"] = AssetPaths::content().string();
   report["frames"] = runtime_->time().frameCount;
   report["time"] = runtime_->time().time;
   report["scoreValue"] = 0;

@@ -32,7 +32,6 @@ class AudioSystem final : public System {
   };
   explicit AudioSystem(Settings settings);
   ~AudioSystem() override;
-  static AudioSystem* Current();
 
   AudioDevice& device() { return *device_; }
   /// The loopback device of a headless run that mixes, else nullptr.
@@ -54,7 +53,6 @@ class AudioSystem final : public System {
   PreferenceStore* preferences_;
   static constexpr double kUnheardMixSeconds = 0.1;
   double unmixed_ = 0;  // game time not yet mixed in an unrecorded headless run
-  AudioSystem* previous_;
 };
 
 /// The process's clips by path, shared by every source that plays them.

@@ -1,6 +1,8 @@
 #include "engine/input/input.h"
 
+#include "engine/core/runtime.h"
 #include "engine/input/input_gate.h"
+#include "engine/input/input_system.h"
 
 namespace engine {
 namespace {
@@ -10,15 +12,19 @@ const InputState* standIn = nullptr;
 const InputState& State() {
   static const InputState empty;
   if (standIn) return *standIn;
-  InputSystem* system = InputSystem::Current();
+  InputSystem* system = Runtime::CurrentSystem<InputSystem>();
   return system && !InputGate::closed() ? system->state() : empty;
 }
 
+// The axes stay known while the gate is closed (a name is set up or not whatever
+// covers the game); only what they read is held at rest.
 const InputAxes& Axes() {
   static const InputAxes none;
-  InputSystem* system = InputSystem::Current();
-  return system && !InputGate::closed() ? system->axes() : none;
+  InputSystem* system = Runtime::CurrentSystem<InputSystem>();
+  return system ? system->axes() : none;
 }
+
+float Held(float value) { return InputGate::closed() ? 0.0f : value; }
 
 }  // namespace
 
@@ -40,8 +46,8 @@ const std::string& Input::inputString() { return State().inputString(); }
 bool Input::anyKey() { return State().anyKey(); }
 bool Input::anyKeyDown() { return State().anyKeyDown(); }
 
-float Input::GetAxis(const std::string& name) { return Axes().GetAxis(name); }
-float Input::GetAxisRaw(const std::string& name) { return Axes().GetAxisRaw(name); }
+float Input::GetAxis(const std::string& name) { return Held(Axes().GetAxis(name)); }
+float Input::GetAxisRaw(const std::string& name) { return Held(Axes().GetAxisRaw(name)); }
 bool Input::GetButton(const std::string& name) { return Axes().GetButton(State(), name); }
 bool Input::GetButtonDown(const std::string& name) { return Axes().GetButtonDown(State(), name); }
 bool Input::GetButtonUp(const std::string& name) { return Axes().GetButtonUp(State(), name); }

@@ -25,6 +25,11 @@ void Expected(const char* what, const Json& got) {
   throw ContentError(fmt::format("expected {}, got {}", what, JsonTypeName(got)));
 }
 
+void ExpectedInteger(long long lo, unsigned long long hi, const Json& got) {
+  const std::string seen = got.is_number() ? got.dump() : JsonTypeName(got);
+  throw ContentError(fmt::format("expected an integer from {} to {}, got {}", lo, hi, seen));
+}
+
 GameObject& ResolveObject(const Json& j, ReadContext& ctx) {
   if (j.contains("template")) {
     if (!j["template"].is_string()) Expected("a template name", j["template"]);
@@ -95,5 +100,18 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, ReadContext&) {
 }
 
 Json FieldCodec<Color>::Write(const Color& v) { return fmt::format("#{:08x}", v.ToRgba8()); }
+
+}  // namespace engine
+
+namespace engine {
+
+void FieldCodec<SceneHandle>::Read(const Json& j, SceneHandle&, ReadContext&) {
+  throw ContentError("a scene handle is made at run time and cannot be set in a file, got " + j.dump());
+}
+
+Json FieldCodec<SceneHandle>::Write(const SceneHandle& v) {
+  const Scene* scene = v.get();
+  return scene ? Json(scene->name()) : Json();
+}
 
 }  // namespace engine
