@@ -21,11 +21,8 @@ void AttractPlay::Awake() {
   std::ifstream in(file.value_or(script));
   std::ostringstream text;
   text << in.rdbuf();
-  if (!in) {
-    engine::Debug::LogWarning("AttractPlay: no shot to play from " + script);
-    return;
-  }
-  if (engine::Status parsed = shot_.Parse(text.str()); !parsed) {
+  const engine::Status parsed = in ? shot_.Parse(text.str()) : engine::Fail("cannot be read");
+  if (!parsed) {
     engine::Debug::LogWarning("AttractPlay: no shot to play from " + script + ": " + parsed.error().message);
     return;
   }
@@ -70,8 +67,10 @@ engine::Routine AttractPlay::Cycle() {
     // The old copy leaves at the end of this frame; the new one comes in the next.
     co_await engine::NextFrame();
     BringLevel();
-    // Parsed once before; the same text starts the shot over.
-    if (!scriptText_.empty()) shot_.Parse(scriptText_);
+    if (!scriptText_.empty()) {
+      shot_ = engine::InputScript();
+      shot_.Parse(scriptText_);  // read once already in Awake
+    }
     pointerState_ = engine::InputState();
     pointer_ = std::make_unique<engine::ColliderPointer>();
     cycleStart_ = engine::Time::timeAsDouble();
