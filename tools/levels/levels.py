@@ -433,9 +433,9 @@ def _(lv):
 
 @level(51, "night", "ORR", "a high ledge and a low bunker")
 def _(lv):
-    lv.rock("RockTall", 8.5)
-    lv.monster(8.5, G + 3.2, "a")
-    lv.bunker(5.0, G, wall="wood", roof="stone", inside="s")
+    lv.rock("RockTall", 3.0)
+    lv.monster(3.0, G + 3.2, "a")
+    lv.bunker(6.5, G, wall="wood", roof="stone", inside="s")
 
 
 @level(52, "night", "RRR", "TNT chain to a far hut")
@@ -526,10 +526,10 @@ def _(lv):
 
 @level(63, "snow", "ORR", "a watchtower on a tall rock")
 def _(lv):
-    lv.rock("RockTall", 8.0)
-    top = lv.hut(8.0, G + 3.2, "ice", long=False)
-    lv.monster(8.0, top, "a")
-    lv.hut(4.8, G, "wood", roof="stone", inside="s")
+    lv.rock("RockTall", 2.0)
+    top = lv.hut(2.0, G + 3.2, "ice", long=False)
+    lv.monster(2.0, top, "a")
+    lv.hut(6.0, G, "wood", roof="stone", inside="s")
 
 
 @level(64, "snow", "RRY", "two floors beside a stone column")
@@ -598,9 +598,8 @@ def _(lv):
 
 @level(72, "snow", "ROY", "the last citadel")
 def _(lv):
-    lv.bunker(2.8, G, wall="wood", roof="stone", inside="s")
-    lv.rock("RockPillar", 5.4)
-    top = lv.hut(5.4, G + 2.0, "ice", long=False)
-    lv.monster(5.4, top, "a")
-    top = lv.tower(8.2, G, ["wood", "ice"], inside=["a", "s"])
-    lv.monster(8.2, top, "s")
+    lv.bunker(1.5, G, wall="wood", roof="stone", inside="s")
+    lv.rock("RockPillar", 4.2)
+    top = lv.hut(4.2, G + 2.0, "ice", long=False)
+    lv.monster(4.2, top, "a")
+    lv.tower(7.6, G, ["wood", "ice"], inside=["a", "s"])
