@@ -40,8 +40,11 @@ class Application {
   bool Start();
   /// Runs one frame: `dt` seconds, or the headless 1/60 s when omitted.
   void Frame(float dt = kHeadlessStep);
-  /// Runs frames until a stop condition; returns the exit code.
+  /// Runs frames until a stop condition, then Finish(); returns the exit code. Where the
+  /// platform owns the loop (the browser), it calls Frame itself and Finish once ShouldStop holds.
   int Run();
+  /// Ends a run: saves the preferences and writes the report; returns the exit code.
+  int Finish();
   /// True once a stop condition holds (frames, seconds, quit, scene reached).
   bool ShouldStop() const;
 
@@ -53,6 +56,9 @@ class Application {
   InputState& input() { return input_->state(); }
   const AppOptions& options() const { return options_; }
   PreferenceStore* preferences() { return prefs_.get(); }
+  /// The engine's own settings (sound volumes, full screen), kept apart from the
+  /// game's preferences so that wiping those leaves them; nullptr without a data directory.
+  PreferenceStore* settings() { return settings_.get(); }
   /// The user data directory of this run; empty when there is none.
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -67,12 +73,15 @@ class Application {
  private:
   void InstallSystems();
   bool SceneMatches(const std::string& nameOrIndex) const;
+  /// Moves the engine's settings that older runs kept among the game's preferences.
+  void MoveEngineSettings();
 
   AppOptions options_;
   GameHooks hooks_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<ContentLoader> content_;
   std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<PreferenceStore> settings_;
   std::filesystem::path dataDir_;
   InputSystem* input_ = nullptr;
   InputScript script_;

@@ -52,9 +52,9 @@ void FieldCodec<std::shared_ptr<const AudioClip>>::Read(const Json& j, std::shar
   const std::string path = j.get<std::string>();
   const auto file = AssetPaths::Resolve(path);
   if (!file) throw ContentError("no clip '" + path + "'");
-  std::string error;
-  v = SharedClips().Load(file->string(), error);
-  if (!v) throw ContentError(error);
+  auto clip = SharedClips().Load(file->string());
+  if (!clip) throw ContentError(clip.error().message);
+  v = std::move(*clip);
 }
 
 Json FieldCodec<std::shared_ptr<const AudioClip>>::Write(const std::shared_ptr<const AudioClip>& v) {

@@ -27,8 +27,8 @@ AudioSystem::AudioSystem(Settings settings) : preferences_(settings.preferences)
     auto loopback = std::make_unique<LoopbackAudioDevice>(format);
     loopback_ = loopback.get();
     if (!settings.record.empty()) {
-      std::string error;
-      if (!loopback->StartRecording(settings.record, error)) Debug::LogError("Audio: " + error);
+      if (Status started = loopback->StartRecording(settings.record); !started)
+        Debug::LogError("Audio: " + started.error().message);
     }
     device_ = std::move(loopback);
   } else {

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,11 +84,16 @@ class Runtime {
   Scene& activeScene() { return *active_; }
   /// The scene of objects that survive scene loads.
   Scene& survivors() { return *survivors_; }
-  /// The active scene, then the survivors: the order of look-ups and updates.
-  std::vector<Scene*> loadedScenes() const {
-    const auto all = scenes();
-    return {all.begin(), all.end()};
-  }
+  /// The active scene, the scenes made by CreateScene, then the survivors: the
+  /// order of look-ups and updates.
+  std::vector<Scene*> loadedScenes() const { return loaded_; }
+  /// Makes an empty live scene beside the active one. It runs, draws and is
+  /// searched like the active scene, and unloads with it at the next scene load.
+  Scene& CreateScene(const std::string& name);
+  /// Moves a root object and its hierarchy into `scene` (a loaded one); its
+  /// modules follow (bodies move into that scene's worlds). False, with one
+  /// error line, for an object that has a parent.
+  bool MoveToScene(GameObject& object, Scene& scene);
   void SetSceneSource(SceneSource* source) { source_ = source; }
   void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   const std::vector<std::string>& buildList() const { return buildList_; }
@@ -105,6 +111,10 @@ class Runtime {
   /// Replaces the active scene by the objects of a staging scene, as a load
   /// does (tests and tools that load scene text).
   void ActivateStaged(std::unique_ptr<Scene> staged) { Activate(std::move(staged)); }
+  /// The objects of the named scene in a staging scene, where none of them runs
+  /// until it moves into a live one (Scene::Adopt); nullptr (with one error
+  /// line) when the scene cannot load.
+  std::unique_ptr<Scene> Stage(const std::string& name);
   /// Replaces the active scene by an empty live one (tests that build in code).
   Scene& ResetActiveScene(const std::string& name = "Untitled", int buildIndex = -1);
 
@@ -121,7 +131,12 @@ class Runtime {
   const TimeState& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
 
+  /// Numbers the clones of this runtime ("id#N" in reports), from 1.
+  std::uint64_t NextCloneNumber() { return ++clones_; }
+
   void RequestQuit() { quitRequested_ = true; }
+  /// Withdraws a quit request (a soak plays on past the menus' quit buttons).
+  void CancelQuit() { quitRequested_ = false; }
   bool quitRequested() const { return quitRequested_; }
 
   // Used by GameObject and Behaviour to run the moments of one component.
@@ -147,8 +162,11 @@ class Runtime {
     std::shared_ptr<AsyncOperation> async;
   };
 
-  /// loadedScenes() without making a list: the frame's own passes run several times a frame.
-  std::array<Scene*, 2> scenes() const { return {active_.get(), survivors_.get()}; }
+  /// loadedScenes() without making a list: the frame's own passes run several
+  /// times a frame. Index it: a pass may create a scene.
+  const std::vector<Scene*>& scenes() const { return loaded_; }
+  void RefreshLoaded();
+  void UnloadCreated();
   std::string ResolveName(const std::string& nameOrIndex) const;
   std::string NameOfIndex(int buildIndex) const;
   void RunStarts();
@@ -156,8 +174,6 @@ class Runtime {
   void ForEachRunning(const char* moment, F&& call);
   void ProcessDestroys();
   void ProcessLoads();
-  /// Stages the named scene; nullptr (with one error line) when it cannot load.
-  std::unique_ptr<Scene> Stage(const std::string& name);
   void Activate(std::unique_ptr<Scene> staged);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
@@ -168,6 +184,8 @@ class Runtime {
   Scheduler scheduler_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> survivors_;
+  std::vector<std::unique_ptr<Scene>> created_;
+  std::vector<Scene*> loaded_;
   std::vector<std::unique_ptr<System>> systems_;
   mutable std::vector<CachedSystem> systemCache_;  // by SystemSlot<T>()
   std::vector<std::string> buildList_;
@@ -183,6 +201,7 @@ class Runtime {
   std::vector<LoadRequest> asyncLoads_;  // staged one frame, activated a later one
   std::unique_ptr<Scene> asyncStaged_;
   bool quitRequested_ = false;
+  std::uint64_t clones_ = 0;
 };
 
 }  // namespace engine

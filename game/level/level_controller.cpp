@@ -35,7 +35,7 @@ bool LevelController::MonstersAreAllDead() const {
 }
 
 void LevelController::Update() {
-  if (MonstersAreAllDead()) {
+  if (!nextLevelAsked_ && MonstersAreAllDead()) {
     ScoreScript::scoreValue += 500;
     StartCoroutine(CountupScore());
     if (auto* health = GetComponent<BirdHealth>()) health->RestoreHealth(25);
@@ -44,6 +44,7 @@ void LevelController::Update() {
     nextSceneLoad = engine::SceneManager::GetActiveScene().buildIndex + 1;
     RaiseLevelReached(nextSceneLoad);
     if (ads) ads->PlayAd();
+    nextLevelAsked_ = true;
     engine::SceneManager::LoadScene(_nextLevelName);
   }
   if (engine::Input::GetKeyDown("a")) {
@@ -72,6 +73,7 @@ void LevelController::GoToNextLevel() {
   if (PlayfabManager) PlayfabManager->SendLeaderBoard(ScoreScript::scoreValue);
   if (PlaysAdAfter(active.name) && ads) ads->PlayAd();
   RaiseLevelReached(nextSceneLoad);
+  nextLevelAsked_ = true;
   engine::SceneManager::LoadScene(_nextLevelName);
 }
 

@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::InputScript script;
-  std::string error;
-  if (!script.Parse(vantor::fuzz::Text(data, size), error) && error.empty()) __builtin_trap();
+  const engine::Status parsed = script.Parse(vantor::fuzz::Text(data, size));
+  if (!parsed && parsed.error().message.empty()) __builtin_trap();
   return 0;
 }

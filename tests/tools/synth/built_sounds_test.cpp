@@ -41,9 +41,8 @@ void PrintTo(const Cue& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(BuiltCue, SoundsLikeItsName) {
   const Cue& c = GetParam();
-  std::string error;
-  const auto clip = engine::AudioClip::Load(SoundPath(c.name), error);
-  ASSERT_TRUE(clip) << error;
+  const auto clip = engine::AudioClip::Load(SoundPath(c.name));
+  ASSERT_TRUE(clip) << clip.error().message;
   EXPECT_EQ(clip->sampleRate(), 44100);
   EXPECT_EQ(clip->channels(), 1);
   const std::vector<double> x = test::ToDouble(clip->samples());
@@ -88,9 +87,8 @@ class BuiltMusic : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BuiltMusic, IsASeamlessLoopOfBassAndMelody) {
   const std::string name = GetParam();
-  std::string error;
-  const auto clip = engine::AudioClip::Load(SoundPath(name), error);
-  ASSERT_TRUE(clip) << error;
+  const auto clip = engine::AudioClip::Load(SoundPath(name));
+  ASSERT_TRUE(clip) << clip.error().message;
   const Recipe recipe = LoadRecipe(name);
   ASSERT_TRUE(recipe.sequence && recipe.sequence->loop);
   const double seconds = recipe.sequence->beats * 60.0 / recipe.sequence->tempo;
