@@ -9,6 +9,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 void PredictionLauncher::OnMouseDown() {
   aiming = true;
   pull = predictedPull = engine::Vector3(0);
@@ -28,6 +30,7 @@ void PredictionLauncher::OnMouseDrag() {
   pointer.z = seat.z;
   pull = seat - pointer;
   if (const float length = glm::length(pull); length > maxPull) pull *= maxPull / length;
+  pull.y = std::min(pull.y, seat.y - lowestLaunchY);
   PlaceBall();
   if (pull == predictedPull || glm::length(pull) < minPull) return;
   predictedPull = pull;

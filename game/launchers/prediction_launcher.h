@@ -20,6 +20,8 @@ class PredictionLauncher : public engine::Behaviour {
   float forceFactor = 4;
   /// The longest pull, in world units.
   float maxPull = 2.5f;
+  /// The launch point stays at or above this height (the ground under the seat).
+  float lowestLaunchY = -1e9f;
   /// Pulls shorter than this launch nothing.
   float minPull = 0.2f;
   /// Seconds a launched projectile flies before it goes.

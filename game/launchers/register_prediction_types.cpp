@@ -42,6 +42,7 @@ void PredictionLauncher::Register() {
       .Field("ball", &PredictionLauncher::ball)
       .Field("forceFactor", &PredictionLauncher::forceFactor)
       .Field("maxPull", &PredictionLauncher::maxPull)
+      .Field("lowestLaunchY", &PredictionLauncher::lowestLaunchY)
       .Field("minPull", &PredictionLauncher::minPull)
       .Field("flightTime", &PredictionLauncher::flightTime)
       .Field("pauseWhileAiming", &PredictionLauncher::pauseWhileAiming)
