@@ -49,7 +49,6 @@ void PredictionLauncher::Register() {
       .Working("aiming", &PredictionLauncher::aiming)
       .Working("copied", &PredictionLauncher::copied)
       .Working("pull", &PredictionLauncher::pull)
-      .Working("predictedPull", &PredictionLauncher::predictedPull)
       .Working("flying", &PredictionLauncher::flying);
 }
 
