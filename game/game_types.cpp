@@ -11,7 +11,9 @@
 #include "game/online/online_service.h"
 #include "game/online/register_online_types.h"
 #include "game/scenes/register_scene_types.h"
+#include "game/side/register_side_types.h"
 #include "game/ui/ui_types.h"
+#include "game/world/register_destructible_types.h"
 #include "game/world/register_world_types.h"
 
 namespace game {
@@ -22,6 +24,8 @@ void RegisterGameTypes() {
   RegisterLevelTypes();
   RegisterAdsTypes();
   RegisterWorldTypes();
+  RegisterDestructibleTypes();
+  RegisterSideTypes();
   RegisterInputTypes();
   RegisterPredictionTypes();
   RegisterOnlineTypes();
