@@ -106,6 +106,7 @@ void Application::InstallSystems() {
   if (settings_) render.fullscreen = settings_->GetInt(RenderSystem::kFullscreenKey, 0) != 0;
   render.settings = settings_.get();
   render.screenshotDir = dataDir_;
+  render.uncapped = options_.uncapped;
   runtime_->AddSystem(std::make_unique<RenderSystem>(std::move(render), &input->state()));  // reads window events first
   input_ = &runtime_->AddSystem(std::move(input));
   runtime_->AddSystem(std::make_unique<Physics2DSystem>(
@@ -210,7 +211,7 @@ int Application::Run() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!ShouldStop()) {
-    if (options_.headless) {
+    if (options_.headless || options_.uncapped) {
       Frame();
       continue;
     }

@@ -35,7 +35,7 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::EnsureOutput() {
   if (output_) return true;
   constexpr int w = static_cast<int>(Camera::kScreenWidth), h = static_cast<int>(Camera::kScreenHeight);
-  if (!settings_.headless) output_ = SdlWindowOutput::Create(w, h, settings_.fullscreen);
+  if (!settings_.headless) output_ = SdlWindowOutput::Create(w, h, settings_.fullscreen, !settings_.uncapped);
   if (!output_) output_ = std::make_unique<SurfaceOutput>(w, h);
   return true;
 }
@@ -92,7 +92,7 @@ void RenderSystem::Render(Runtime& runtime) {
   if (shotDue) {
     shotTaken_ = true;
     Screenshot(runtime, settings_.screenshot);
-  } else if (!settings_.headless) {
+  } else if (!settings_.headless || settings_.uncapped) {
     DrawNow(runtime);
   }
   if (settings_.headless || !output_) return;
