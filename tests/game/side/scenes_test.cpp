@@ -3,6 +3,7 @@
 #include "engine/physics2d/rigidbody2d.h"
 #include "game/game_types.h"
 #include "game/side/clown.h"
+#include "game/side/coin_counter.h"
 #include "game/side/fbird_controller.h"
 #include "game/side/flappy_run.h"
 #include "game/side/touch_key.h"
@@ -94,6 +95,19 @@ TEST_F(SideSceneTest, TheClownsOnScreenButtonsHoldItsKeys) {
   h->Frames(3);
   EXPECT_FALSE(clown.isMoving) << "letting go is the key going up";
   EXPECT_EQ(h->Find("clown")->GetComponent<engine::Rigidbody2D>()->velocity().x, 0);
+}
+
+TEST_F(SideSceneTest, TheClownStageCountsTheCoinsPressed) {
+  Load("Clown");
+  const auto& counter = *h->Find("coinCounter")->GetComponent<CoinCounter>();
+  EXPECT_EQ(counter.total, 7);
+  h->PointerDown({-6, -2.4f});
+  h->Frames(1);
+  h->PointerUp();
+  h->Frames(2);
+  EXPECT_EQ(h->Find("coin1"), nullptr);
+  EXPECT_EQ(counter.collected, 1);
+  EXPECT_EQ(h->Find("coinCount")->GetComponent<engine::Text>()->text, "1 / 7");
 }
 
 }  // namespace
