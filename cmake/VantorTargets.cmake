@@ -11,11 +11,22 @@ function(vantor_warnings target)
   endif()
 endfunction()
 
-# vantor_library(NAME DIR <folder> [DEPS ...]): a static library of every .cpp in
-# the folder (not recursive). Includes are written from the repository root.
+# vantor_library(NAME DIR <folder> [DEPS ...] [DESKTOP file ...] [WEB file ...]): a static
+# library of every .cpp in the folder (not recursive). Includes are written from the repository
+# root. Platform seams: a file listed under DESKTOP is compiled only for the desktop, one under
+# WEB only for the web build (emscripten), so each platform's back end of a seam lives in a file
+# of its own, without #ifdef.
 function(vantor_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;DESKTOP;WEB" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(EMSCRIPTEN)
+    set(elsewhere ${ARG_DESKTOP})
+  else()
+    set(elsewhere ${ARG_WEB})
+  endif()
+  foreach(file ${elsewhere})
+    list(REMOVE_ITEM sources "${ARG_DIR}/${file}")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

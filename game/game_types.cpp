@@ -5,6 +5,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/input/register_input_types.h"
 #include "game/launchers/register_launchers_types.h"
+#include "game/launchers/register_prediction_types.h"
 #include "game/level/register_level_types.h"
 #include "game/level/score_script.h"
 #include "game/online/online_service.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
   RegisterDestructibleTypes();
   RegisterSideTypes();
   RegisterInputTypes();
+  RegisterPredictionTypes();
   RegisterOnlineTypes();
   RegisterSceneTypes();
   RegisterLaunchersTypes();

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; quick when nothing is missing.
-# Sourced by ./play and ./test.
+# Sourced by ./play, ./test and scripts/web-deps.
 set -euo pipefail
 
+# $1: the package list (default scripts/packages.txt).
 vantor_install_packages() {
   local root list missing=()
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-  mapfile -t list < <(grep -v '^\s*\(#\|$\)' "$root/scripts/packages.txt")
+  mapfile -t list < <(grep -v '^\s*\(#\|$\)' "${1:-$root/scripts/packages.txt}")
   for pkg in "${list[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")

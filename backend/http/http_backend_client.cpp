@@ -1,28 +1,14 @@
 #include "backend/http/http_backend_client.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 
+#include "backend/http/http_transport.h"
 #include "backend/protocol_json.h"
 
 namespace backend {
 namespace {
-
-// Answers larger than this are not from our server; stop reading them.
-constexpr std::size_t kMaxReplyBytes = 4u << 20;
-
-CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
-
-size_t CollectBody(char* data, size_t size, size_t count, void* userdata) {
-  auto* body = static_cast<std::string*>(userdata);
-  if (body->size() + size * count > kMaxReplyBytes) return 0;
-  body->append(data, size * count);
-  return size * count;
-}
 
 // An error answer that did not come as our JSON (a proxy, a crashed handler).
 BackendError ErrorFromStatus(long status) {
@@ -37,95 +23,19 @@ BackendError ErrorFromStatus(long status) {
   return BackendError{code, "the server answered HTTP " + std::to_string(status), static_cast<int>(status)};
 }
 
-void StartCurl() {
-  static std::once_flag once;
-  static CURLcode started = CURLE_OK;
-  std::call_once(once, [] { started = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (started != CURLE_OK) throw std::runtime_error("libcurl cannot start");
-}
-
 }  // namespace
 
-/// What came back for one request: a transport failure, or a status and body.
-struct HttpBackendClient::Reply {
-  std::string transportError;
-  long status = 0;
-  std::string body;
-};
-
-/// One request in flight: its easy handle and everything the handle points at.
-struct HttpBackendClient::Transfer {
-  ~Transfer() {
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
-  }
-
-  CURL* easy = nullptr;
-  curl_slist* headers = nullptr;
-  std::string body;
-  char errorText[CURL_ERROR_SIZE] = {};
-  Completion completion;
-};
-
 HttpBackendClient::HttpBackendClient(std::string baseUrl, HttpClientOptions options)
-    : baseUrl_(std::move(baseUrl)), options_(std::move(options)) {
-  StartCurl();
+    : baseUrl_(std::move(baseUrl)), transport_(std::make_unique<HttpTransport>(options)) {
   while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
-  multi_ = curl_multi_init();
-  if (multi_ == nullptr) throw std::runtime_error("libcurl cannot make a multi handle");
 }
 
-HttpBackendClient::~HttpBackendClient() {
-  for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(Multi(multi_), transfer->easy);
-  transfers_.clear();
-  curl_multi_cleanup(Multi(multi_));
-}
+HttpBackendClient::~HttpBackendClient() = default;
 
 void HttpBackendClient::Send(const char* path, std::string body, bool authenticated, Completion completion) {
-  auto transfer = std::make_unique<Transfer>();
-  transfer->completion = std::move(completion);
-  transfer->easy = curl_easy_init();
-  if (transfer->easy == nullptr) {
-    ready_.push_back([completion = std::move(transfer->completion)] {
-      completion(Reply{"libcurl cannot make a request", 0, {}});
-    });
-    return;
-  }
-  CURL* easy = transfer->easy;
-  std::string url = baseUrl_ + path;
-  transfer->headers = curl_slist_append(transfer->headers, "Content-Type: application/json");
-  transfer->headers = curl_slist_append(transfer->headers, "Accept: application/json");
-  if (authenticated) {
-    std::string authorization = "Authorization: Bearer " + SessionTicket();
-    transfer->headers = curl_slist_append(transfer->headers, authorization.c_str());
-  }
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_POST, 1L);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CollectBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "vantor");
-
-  if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-    ready_.push_back([completion = std::move(transfer->completion)] {
-      completion(Reply{"libcurl cannot start the request", 0, {}});
-    });
-    return;
-  }
-  transfers_.emplace(easy, std::move(transfer));
-  // Starts connecting now instead of at the next frame; answers still wait for Poll.
-  int running = 0;
-  curl_multi_perform(Multi(multi_), &running);
+  HttpTransport::Headers headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+  if (authenticated) headers.emplace_back("Authorization", "Bearer " + SessionTicket());
+  transport_->Post(baseUrl_ + path, std::move(body), headers, std::move(completion));
 }
 
 template <class Result, class Request>
@@ -140,7 +50,7 @@ void HttpBackendClient::Call(const char* path, const Request& request, bool auth
     return;
   }
   std::string body = ToJson(request).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  Send(path, std::move(body), authenticated, [this, fail, onResult, keepsSession](const Reply& reply) {
+  Send(path, std::move(body), authenticated, [this, fail, onResult, keepsSession](const HttpReply& reply) {
     if (!reply.transportError.empty()) {
       fail(BackendError{ErrorCode::ConnectionError, reply.transportError, 0});
       return;
@@ -214,32 +124,13 @@ void HttpBackendClient::GetTitleData(GetTitleDataRequest request, ResultCallback
 }
 
 void HttpBackendClient::Poll() {
-  int running = 0;
-  curl_multi_perform(Multi(multi_), &running);
-
   // Collect first, call back afterwards: callbacks may send new requests.
   std::vector<std::function<void()>> due;
   due.swap(ready_);
-  int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
-    if (message->msg != CURLMSG_DONE) continue;
-    auto it = transfers_.find(message->easy_handle);
-    if (it == transfers_.end()) continue;
-    std::unique_ptr<Transfer> transfer = std::move(it->second);
-    transfers_.erase(it);
-    Reply reply;
-    if (message->data.result != CURLE_OK) {
-      reply.transportError =
-          transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(message->data.result);
-    }
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &reply.status);
-    reply.body = std::move(transfer->body);
-    curl_multi_remove_handle(Multi(multi_), transfer->easy);
-    due.push_back([completion = std::move(transfer->completion), reply = std::move(reply)] { completion(reply); });
-  }
+  transport_->Poll(due);
   for (std::function<void()>& call : due) call();
 }
 
-bool HttpBackendClient::HasPending() const { return !transfers_.empty() || !ready_.empty(); }
+bool HttpBackendClient::HasPending() const { return transport_->HasPending() || !ready_.empty(); }
 
 }  // namespace backend

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,13 +19,16 @@ struct HttpClientOptions {
   long connectTimeoutMs = 5000;
 };
 
-/// Talks to vantor-server over HTTP(S) through libcurl's multi interface. No
-/// thread of its own: transfers advance, and answers are delivered, inside Poll().
-/// Server certificates and host names are always verified.
+struct HttpReply;
+class HttpTransport;
+
+/// Talks to vantor-server over HTTP(S): through libcurl's multi interface on the desktop, the
+/// browser's fetch on the web. No thread of its own: transfers advance, and answers are
+/// delivered, inside Poll(). Server certificates and host names are always verified.
 class HttpBackendClient : public BackendClient {
  public:
   /// `baseUrl` is the server's address, e.g. "https://play.example.com" or
-  /// "http://127.0.0.1:7350". Throws std::runtime_error when libcurl cannot start.
+  /// "http://127.0.0.1:7350". Throws std::runtime_error when the HTTP library cannot start.
   explicit HttpBackendClient(std::string baseUrl, HttpClientOptions options = {});
   /// Abandons unanswered requests without calling their callbacks.
   ~HttpBackendClient() override;
@@ -50,9 +52,7 @@ class HttpBackendClient : public BackendClient {
   bool HasPending() const override;
 
  private:
-  struct Reply;
-  using Completion = std::function<void(const Reply&)>;
-  struct Transfer;
+  using Completion = std::function<void(const HttpReply&)>;
 
   template <class Result, class Request>
   void Call(const char* path, const Request& request, bool authenticated, ResultCallback<Result> onResult,
@@ -60,10 +60,7 @@ class HttpBackendClient : public BackendClient {
   void Send(const char* path, std::string body, bool authenticated, Completion completion);
 
   std::string baseUrl_;
-  HttpClientOptions options_;
-  // libcurl's multi and easy handles, kept opaque so that users need no curl.h.
-  void* multi_ = nullptr;
-  std::map<void*, std::unique_ptr<Transfer>> transfers_;
+  std::unique_ptr<HttpTransport> transport_;
   std::vector<std::function<void()>> ready_;
 };
 

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -168,6 +169,17 @@ void BackendServer::Route() {
   http.set_tcp_nodelay(true);
 
   http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    // Cross-origin pages first, so that they can read every answer, refusals included.
+    const bool crossOriginAllowed = AllowCrossOrigin(request, response);
+    if (request.method == "OPTIONS") {
+      // A preflight: the browser asks whether the page may send its POST with our headers.
+      if (crossOriginAllowed) {
+        response.status = 204;
+      } else {
+        ReplyError(response, BackendError::Make(ErrorCode::NotAuthorized, "this origin may not call the server"));
+      }
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (requestLimiter_.Allow(request.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
     ReplyError(response, TooMany(), requestLimiter_.SecondsUntilAllowed(request.remote_addr));
     return httplib::Server::HandlerResponse::Handled;
@@ -204,6 +216,26 @@ void BackendServer::Route() {
   Authenticated(paths::kUpdateStatistics, &Service::UpdateStatistics);
   Authenticated(paths::kGetLeaderboard, &Service::GetLeaderboard);
   Authenticated(paths::kGetTitleData, &Service::GetTitleData);
+}
+
+bool BackendServer::AllowCrossOrigin(const httplib::Request& request, httplib::Response& response) const {
+  if (!request.has_header("Origin")) return false;
+  const std::string origin = request.get_header_value("Origin");
+  const auto& allowed = options_.allowedOrigins;
+  const bool any = std::find(allowed.begin(), allowed.end(), "*") != allowed.end();
+  if (!any && std::find(allowed.begin(), allowed.end(), origin) == allowed.end()) return false;
+  // The page's own origin, never "*": answers differ by origin, so caches must keep them apart.
+  response.set_header("Access-Control-Allow-Origin", origin);
+  response.set_header("Vary", "Origin");
+  if (request.method == "OPTIONS") {
+    response.set_header("Access-Control-Allow-Methods", "POST");
+    response.set_header("Access-Control-Allow-Headers", "Content-Type, Authorization");
+    response.set_header("Access-Control-Max-Age", "600");
+  } else {
+    // Lets the page read how long to wait after a 429.
+    response.set_header("Access-Control-Expose-Headers", "Retry-After");
+  }
+  return true;
 }
 
 int BackendServer::ThrottleLogin(const std::string& address, const std::string& accountKey) {

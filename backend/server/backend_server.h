@@ -5,12 +5,15 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backend/server/rate_limiter.h"
 #include "backend/service/service.h"
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace backend {
@@ -32,6 +35,9 @@ struct ServerOptions {
   /// Logins and registrations per client address, and per account.
   RateLimit loginsPerAddress{1, 20};
   RateLimit loginsPerAccount{0.2, 10};
+  /// Web pages allowed to call the API from another origin ("https://play.example.com", exactly
+  /// as browsers send it, or "*" for any). Empty: no cross-origin access, as without CORS.
+  std::vector<std::string> allowedOrigins;
 };
 
 /// Serves a Service over HTTP (or HTTPS) with JSON bodies: one POST path per
@@ -65,6 +71,8 @@ class BackendServer {
   // One operation that needs a session ticket.
   template <class Request, class Result>
   void Authenticated(const char* path, Outcome<Result> (Service::*operation)(std::string_view, const Request&));
+  // The CORS answer headers for a request's Origin; true when that origin may call us.
+  bool AllowCrossOrigin(const httplib::Request& request, httplib::Response& response) const;
   // Seconds to wait before another login is allowed; 0 when this one may go on.
   int ThrottleLogin(const std::string& address, const std::string& accountKey);
 

@@ -90,6 +90,9 @@ int RunServerProgram(int argc, const char* const* argv, std::ostream& out, std::
   app.add_option("--account-login-burst", options.loginsPerAccount.burst, "logins in a burst per account")
       ->capture_default_str();
   app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
+  app.add_option("--allow-origin", options.allowedOrigins,
+                 "a web page origin (scheme://host[:port]) that may call the server from a browser; "
+                 "repeatable; * allows any");
 
   std::string titleId, key, value, statistic, aggregation;
   CLI::App* title = app.add_subcommand("title", "manage titles")->require_subcommand(1);

@@ -17,7 +17,8 @@ Database::Database(const std::filesystem::path& file) {
   sqlite3_busy_timeout(db_, 5000);
   sqlite3_extended_result_codes(db_, 1);
   try {
-    Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    // WAL on the desktop; a rollback journal in the browser, which has no shared memory for WAL.
+    Execute("PRAGMA journal_mode=" VANTOR_SQLITE_JOURNAL_MODE "; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
   } catch (...) {
     sqlite3_close(db_);
     throw;

@@ -61,7 +61,15 @@ bool IsEngineSettingKey(const std::string& key) {
 std::filesystem::path ContentRoot(const AppOptions& options) {
   if (!options.content.empty()) return options.content;
   if (const char* env = std::getenv("VANTOR_CONTENT"); env && *env) return env;
+  if (const auto installed = Paths::InstalledData()) return *installed / "content";
   return VANTOR_CONTENT_DIR;
+}
+
+/// Where the files the build makes from content are: beside the authored ones in an
+/// installed game, else in this build's tree.
+std::filesystem::path BuiltContentRoot() {
+  if (const auto installed = Paths::InstalledData()) return *installed / "content";
+  return VANTOR_BUILT_CONTENT_DIR;
 }
 
 /// Every key of a store with its value; an empty object without a store.
@@ -135,7 +143,7 @@ bool Application::Start() {
   const std::filesystem::path contentDir = ContentRoot(options_);
   // Files the build makes (sprites, sounds) come from this build's tree whatever
   // the authored tree is, so a test's own content still finds the game's art.
-  AssetPaths::Set(contentDir, VANTOR_BUILT_CONTENT_DIR);
+  AssetPaths::Set(contentDir, BuiltContentRoot());
   content_ = std::make_unique<ContentLoader>(contentDir);
 
   if (auto dataDir = Paths::DataDirectory(options_.dataDir)) {
@@ -212,6 +220,10 @@ int Application::Run() {
     Frame(dt);
     std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
   }
+  return Finish();
+}
+
+int Application::Finish() {
   if (prefs_) prefs_->Save();
   if (settings_) settings_->Save();
   if (!options_.report.empty()) {
@@ -229,6 +241,7 @@ nlohmann::json Application::Report() const {
   nlohmann::json report;
   Scene& scene = runtime_->activeScene();
   report["scene"] = {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}};
+  report["content"] = AssetPaths::content().string();
   report["frames"] = runtime_->time().frameCount;
   report["time"] = runtime_->time().time;
   report["scoreValue"] = 0;

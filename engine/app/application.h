@@ -40,8 +40,11 @@ class Application {
   bool Start();
   /// Runs one frame: `dt` seconds, or the headless 1/60 s when omitted.
   void Frame(float dt = kHeadlessStep);
-  /// Runs frames until a stop condition; returns the exit code.
+  /// Runs frames until a stop condition, then Finish(); returns the exit code. Where the
+  /// platform owns the loop (the browser), it calls Frame itself and Finish once ShouldStop holds.
   int Run();
+  /// Ends a run: saves the preferences and writes the report; returns the exit code.
+  int Finish();
   /// True once a stop condition holds (frames, seconds, quit, scene reached).
   bool ShouldStop() const;
 

@@ -49,6 +49,10 @@ class LoopbackAudioDevice final : public AudioDevice {
  private:
   using RenderFunction = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 
+  // Opens OpenAL Soft's loopback device in format_ and sets render_; false where the
+  // platform's OpenAL has none (the browser's).
+  bool OpenRenderer();
+
   Format format_;
   RenderFunction render_ = nullptr;
   std::vector<float> mix_;

@@ -7,8 +7,11 @@
 namespace engine {
 namespace {
 
+const InputState* standIn = nullptr;
+
 const InputState& State() {
   static const InputState empty;
+  if (standIn) return *standIn;
   InputSystem* system = Runtime::CurrentSystem<InputSystem>();
   return system && !InputGate::closed() ? system->state() : empty;
 }
@@ -24,6 +27,9 @@ const InputAxes& Axes() {
 float Held(float value) { return InputGate::closed() ? 0.0f : value; }
 
 }  // namespace
+
+InputStandIn::InputStandIn(const InputState& state) : previous_(standIn) { standIn = &state; }
+InputStandIn::~InputStandIn() { standIn = previous_; }
 
 bool Input::GetKey(const std::string& name) { return State().GetKey(name); }
 bool Input::GetKeyDown(const std::string& name) { return State().GetKeyDown(name); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,11 @@ class CredentialStore {
   /// Removes the secret under `key`; true when none is kept afterwards.
   virtual bool Erase(std::string_view key) = 0;
 };
+
+/// This platform's protected storage: the desktop's secret service. A browser has none (its
+/// storage is readable by any script of the page and by anyone with the device), so the web
+/// build keeps no secret at all: Store fails with one warning line per process, Read finds
+/// nothing, and features that would need a kept password (the automatic e-mail login) are off.
+std::unique_ptr<CredentialStore> PlatformCredentialStore();
 
 }  // namespace engine

@@ -1,8 +1,7 @@
 #include "engine/platform/device_id.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sodium.h>
 
 #include <algorithm>
 #include <array>
@@ -51,15 +50,16 @@ std::optional<std::string> ReadMachineId(const std::vector<std::filesystem::path
 }
 
 std::string Sha256Hex(std::string_view text) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr);
-  return Hex(digest.data(), length);
+  std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  return Hex(digest.data(), digest.size());
 }
 
 std::optional<std::string> RandomId() {
+  // The operating system's generator on the desktop, the browser's crypto.getRandomValues on the web.
+  if (sodium_init() < 0) return std::nullopt;
   std::array<unsigned char, 32> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return std::nullopt;
+  randombytes_buf(bytes.data(), bytes.size());
   return Hex(bytes.data(), bytes.size());
 }
 

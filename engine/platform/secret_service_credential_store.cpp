@@ -82,4 +82,8 @@ bool SecretServiceCredentialStore::Erase(std::string_view key) {
   return true;
 }
 
+std::unique_ptr<CredentialStore> PlatformCredentialStore() {
+  return std::make_unique<SecretServiceCredentialStore>();
+}
+
 }  // namespace engine

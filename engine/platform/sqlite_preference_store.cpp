@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/debug.h"
+#include "engine/platform/data_sync.h"
 
 namespace engine {
 namespace {
@@ -214,10 +215,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& reaso
   }
 
   // WAL: a commit is one append to the log, and a process killed mid-write leaves the last
-  // complete commit in force, so a crash never tears the store. synchronous=NORMAL skips the
+  // complete commit in force, so a crash never tears the store. (The browser build, whose
+  // SQLite has no shared memory for WAL's index, uses a rollback journal: just as safe.) synchronous=NORMAL skips the
   // fsync per commit (we commit every frame that changes something): commits survive a killed
   // process, and only a power cut may lose the last few, never corrupt the file.
-  if (const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL",
+  if (const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=" VANTOR_SQLITE_JOURNAL_MODE "; PRAGMA synchronous=NORMAL",
                                   nullptr, nullptr, nullptr);
       rc != SQLITE_OK)
     return fail(rc);
@@ -330,6 +332,7 @@ bool SqlitePreferenceStore::CommitIfChanged() {
   clearAll_ = false;
   commitFailing_ = false;
   ++commitCount_;
+  SyncDataDirectory();  // where the file system is only a cache (the browser), the commit lasts
   return true;
 }
 

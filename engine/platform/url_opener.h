@@ -6,12 +6,15 @@
 namespace engine {
 
 /// Opens `url` in the system's browser and returns at once. Only http and https addresses
-/// are opened; anything else is refused with one warning line. The opener program gets the
-/// address as its single argument, with no shell in between. False when refused or when the
-/// program cannot be started.
+/// are opened; anything else is refused with one warning line. On the desktop the opener
+/// program gets the address as its single argument, with no shell in between; in the browser
+/// it opens in a new tab (see OpenCheckedURL). False when refused or when it cannot be opened.
 bool OpenURL(std::string_view url);
 
-/// The program OpenURL starts, looked up in PATH ("xdg-open" unless changed).
+/// The platform's part of OpenURL, for an address OpenURL has checked.
+bool OpenCheckedURL(const std::string& url);
+
+/// The program OpenURL starts on the desktop, looked up in PATH ("xdg-open" unless changed).
 void SetUrlOpenerProgram(std::string program);
 
 }  // namespace engine

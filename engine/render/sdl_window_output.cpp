@@ -15,7 +15,7 @@ std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int de
   }
   std::unique_ptr<SdlWindowOutput> out(new SdlWindowOutput());
   out->window_ = SDL_CreateWindow("Vantor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, designWidth * 2 / 3,
-                                  designHeight * 2 / 3, SDL_WINDOW_RESIZABLE);
+                                  designHeight * 2 / 3, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!out->window_) {
     Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
     return nullptr;

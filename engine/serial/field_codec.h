@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "engine/serial/json_integer.h"
 #include "engine/serial/read_context.h"
 
@@ -135,6 +136,14 @@ struct FieldCodec<std::vector<T>> {
     for (const T& item : v) out.push_back(FieldCodec<T>::Write(item));
     return out;
   }
+};
+
+/// A scene handle shows its scene's name (null once the scene is gone); handles
+/// are made at run time, never in files.
+template <>
+struct FieldCodec<SceneHandle> {
+  static void Read(const Json& j, SceneHandle&, ReadContext&);
+  static Json Write(const SceneHandle& v);
 };
 
 /// A map from whole numbers: an object keyed by the numbers in decimal in files.

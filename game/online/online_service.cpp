@@ -8,7 +8,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/device_id.h"
-#include "engine/platform/secret_service_credential_store.h"
+#include "engine/platform/credential_store.h"
 
 #include <exception>
 #include <utility>
@@ -69,7 +69,7 @@ void OnlineService::Install(engine::Application& app) {
   auto client = MakeClient(app);
   client->SetTitleId(titleId);
   app.runtime().AddSystem(std::make_unique<OnlineService>(std::move(client),
-                                                          std::make_unique<engine::SecretServiceCredentialStore>(),
+                                                          engine::PlatformCredentialStore(),
                                                           std::move(titleId), engine::DeviceId::Get(app.dataDir())));
 }
 

@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/online/online_service.h"
 
-#include <openssl/evp.h>
+#include <md5.h>
 
 #include <stdexcept>
 #include <utility>
@@ -51,18 +51,10 @@ void PlayFabSignUpScript::Register() {
 }
 
 std::string PlayFabSignUpScript::Encrypt(const std::string& pw) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(pw.data(), pw.size(), digest, &size, EVP_md5(), nullptr) != 1 || size != 16)
-    throw std::runtime_error("MD5 is not available from OpenSSL");
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(2 * size);
-  for (unsigned int i = 0; i < size; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 0x0F];
-  }
-  return out;
+  // libmd writes the digest as 32 lowercase hex digits.
+  char hex[MD5_DIGEST_STRING_LENGTH];
+  MD5Data(reinterpret_cast<const uint8_t*>(pw.data()), pw.size(), hex);
+  return hex;
 }
 
 void PlayFabSignUpScript::OnRegisterRequestSuccess(const backend::RegisterResult&) { Debug::Log("User Registered"); }

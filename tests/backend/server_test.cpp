@@ -233,6 +233,55 @@ TEST_F(ServerTest, LoginsAreThrottledPerAddressAndPerAccount) {
   ExpectError(Post("/v1/login/email", otherAccount), 404, "AccountNotFound", "another account is not held up");
 }
 
+// A page on another origin reaches the API only when its origin is allowed: the preflight
+// (OPTIONS) and every answer, refusals included, carry the CORS headers for that origin alone.
+TEST_F(ServerTest, CrossOriginPagesNeedAnAllowedOrigin) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> allowed;
+    std::string origin;  // "" sends no Origin header
+    bool reaches;
+  };
+  const Case cases[] = {
+      {"listed origin", {"http://127.0.0.1:8080", "https://play.example.com"}, "https://play.example.com", true},
+      {"other origin", {"https://play.example.com"}, "https://evil.example.com", false},
+      {"same host, other port", {"http://127.0.0.1:8080"}, "http://127.0.0.1:8081", false},
+      {"any origin", {"*"}, "http://phone.local:9000", true},
+      {"nothing allowed", {}, "https://play.example.com", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServerOptions options = Unlimited();
+    options.allowedOrigins = c.allowed;
+    options.requests = {0.01, 3};
+    StartServer(options);
+    httplib::Headers origin;
+    if (!c.origin.empty()) origin.emplace("Origin", c.origin);
+
+    httplib::Headers preflight = origin;
+    preflight.emplace("Access-Control-Request-Method", "POST");
+    preflight.emplace("Access-Control-Request-Headers", "authorization,content-type");
+    httplib::Result asked = client_->Options("/v1/title-data", preflight);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->status, c.reaches ? 204 : 403);
+    EXPECT_EQ(asked->get_header_value("Access-Control-Allow-Origin"), c.reaches ? c.origin : "");
+    if (c.reaches) {
+      EXPECT_EQ(asked->get_header_value("Access-Control-Allow-Methods"), "POST");
+      EXPECT_EQ(asked->get_header_value("Access-Control-Allow-Headers"), "Content-Type, Authorization");
+    }
+
+    // The POST itself is answered either way (the browser withholds it from a refused page);
+    // a 429 keeps the headers so the page can read why.
+    for (int status : {401, 401, 401, 429}) {
+      httplib::Result posted = client_->Post("/v1/title-data", origin, "{}", "application/json");
+      ASSERT_TRUE(posted);
+      EXPECT_EQ(posted->status, status);
+      EXPECT_EQ(posted->get_header_value("Access-Control-Allow-Origin"), c.reaches ? c.origin : "");
+      EXPECT_EQ(posted->has_header("Vary"), c.reaches);
+    }
+  }
+}
+
 TEST_F(ServerTest, UnknownPathsAndMethodsAnswerJson404) {
   StartServer();
   ExpectError(Post("/v1/unknown", json::object()), 404, "NotFound", "unknown path");

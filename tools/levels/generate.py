@@ -22,12 +22,13 @@ SCENES = ROOT / "content" / "scenes"
 LAST_LEVEL = 72
 
 # Theme -> the backdrop template (sky, hills, ground and the music loop) and the
-# camera's clear colour behind it.
+# camera's clear colour behind it: the top of its sky, which shows when a shake
+# moves the view past the sky's edge.
 THEMES = {
-    "meadow": ("Backdrop", "#7cc8f7ff"),
-    "desert": ("BackdropDesert", "#f2a65aff"),
-    "night": ("BackdropNight", "#1b2450ff"),
-    "snow": ("BackdropSnow", "#d9ecf7ff"),
+    "meadow": ("Backdrop", "#3fa6ecff"),
+    "desert": ("BackdropDesert", "#4a3f8fff"),
+    "night": ("BackdropNight", "#0d1433ff"),
+    "snow": ("BackdropSnow", "#7fb6deff"),
 }
 
 

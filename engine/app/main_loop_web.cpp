@@ -1,0 +1,60 @@
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/app/main_loop.h"
+
+namespace engine {
+namespace {
+
+struct BrowserLoop {
+  std::unique_ptr<Application> app;
+  double lastMs = 0.0;
+  std::string report;  // the last answer of vantor_report, kept while the page reads it
+};
+
+// The page has one game; its loop is reachable from the page's script (vantor_report).
+BrowserLoop* running = nullptr;
+
+// Frames longer than this (a tab in the background, a debugger stop) count as this long, so
+// the physics does not try to catch up on seconds at once.
+constexpr double kLongestFrameMs = 100.0;
+
+void Tick(void* data) {
+  auto* loop = static_cast<BrowserLoop*>(data);
+  const double now = emscripten_get_now();
+  if (loop->app->options().headless) {
+    loop->app->Frame();
+  } else {
+    const double elapsed = loop->lastMs == 0.0 ? Application::kHeadlessStep * 1000.0 : now - loop->lastMs;
+    loop->app->Frame(static_cast<float>(std::min(elapsed, kLongestFrameMs) / 1000.0));
+  }
+  loop->lastMs = now;
+  if (!loop->app->ShouldStop()) return;
+  emscripten_cancel_main_loop();
+  const int code = loop->app->Finish();
+  running = nullptr;
+  delete loop;
+  emscripten_force_exit(code);
+}
+
+}  // namespace
+
+int RunMainLoop(std::unique_ptr<Application> app) {
+  auto* loop = new BrowserLoop{std::move(app)};
+  running = loop;
+  // 0 frames per second: the browser's animation frame callback paces the loop.
+  emscripten_set_main_loop_arg(&Tick, loop, 0, false);
+  return 0;
+}
+
+}  // namespace engine
+
+/// The running game's report (DESIGN.md's "The program") as JSON, for the page's script:
+/// Module.ccall('vantor_report', 'string'). "{}" once the game has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vantor_report() {
+  if (engine::running == nullptr) return "{}";
+  engine::running->report = engine::running->app->Report().dump();
+  return engine::running->report.c_str();
+}
