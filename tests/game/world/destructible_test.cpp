@@ -258,9 +258,9 @@ TEST_F(DestructibleTest, TheWaveKeepsOneColliderPerDistinctSpriteWithOnlyTheShow
   ASSERT_EQ(wave.spriteColliders.size(), 1u) << "the first sprite's collider is built when the component is made";
   std::vector<engine::SpriteHandle> sprites;
   for (int i = 1; i <= 4; ++i) {
-    std::string error;
-    sprites.push_back(engine::Sprite::Load("sprites/world/wave_" + std::to_string(i) + ".svg", error));
-    ASSERT_TRUE(sprites.back()) << error;
+    auto sprite = engine::Sprite::Load("sprites/world/wave_" + std::to_string(i) + ".svg");
+    ASSERT_TRUE(sprite) << sprite.error().message;
+    sprites.push_back(*sprite);
   }
   const auto enabledFrames = [&] {
     std::vector<int> on;
