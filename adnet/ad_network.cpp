@@ -7,21 +7,16 @@
 
 namespace adnet {
 namespace {
-AdNetwork* current = nullptr;
 constexpr double kEpsilon = 1e-6;
 }  // namespace
 
-AdNetwork::AdNetwork(NetworkSettings settings) : settings_(std::move(settings)), previous_(current) {
+AdNetwork::AdNetwork(NetworkSettings settings) : settings_(std::move(settings)) {
   for (const Placement& p : settings_.placements) slots_.push_back({&p});
-  current = this;
 }
 
 AdNetwork::~AdNetwork() {
   for (AdListener* l : listeners_) l->network_ = nullptr;
-  if (current == this) current = previous_;
 }
-
-AdNetwork* AdNetwork::Current() { return current; }
 
 void AdNetwork::Initialize(const std::string& gameId, bool testMode) {
   if (!IsValidGameId(gameId)) {

@@ -25,9 +25,6 @@ class AdNetwork {
   AdNetwork(const AdNetwork&) = delete;
   AdNetwork& operator=(const AdNetwork&) = delete;
 
-  /// The network made last and still alive, or nullptr.
-  static AdNetwork* Current();
-
   /// Where advertisements are drawn (nullptr: nowhere). The caller keeps it alive.
   void SetView(AdView* view) { view_ = view; }
   const NetworkSettings& settings() const { return settings_; }
@@ -118,8 +115,6 @@ class AdNetwork {
   BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
   std::size_t bannersShown_ = 0;
   std::uint32_t bannerShowRequests_ = 0;
-
-  AdNetwork* previous_;
 };
 
 }  // namespace adnet

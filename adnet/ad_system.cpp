@@ -30,6 +30,11 @@ AdSystem& AdSystem::Install(engine::Runtime& runtime, NetworkSettings settings) 
   return runtime.AddSystem(std::make_unique<AdSystem>(runtime, std::move(settings)));
 }
 
+AdNetwork* AdSystem::CurrentNetwork() {
+  AdSystem* system = engine::Runtime::CurrentSystem<AdSystem>();
+  return system ? &system->network_ : nullptr;
+}
+
 void AdSystem::BeginFrame(engine::Runtime& runtime) { network_.Advance(runtime.time().unscaledDeltaTime); }
 
 }  // namespace adnet

@@ -23,6 +23,10 @@ class AdSystem final : public engine::System {
   /// Installs the network on `runtime` with `settings`.
   static AdSystem& Install(engine::Runtime& runtime, NetworkSettings settings);
 
+  /// The network of the current runtime's ad system, or nullptr: what the
+  /// client facades (Advertisement, Banner) talk to.
+  static AdNetwork* CurrentNetwork();
+
   AdNetwork& network() { return network_; }
   HouseAdOverlay& overlay() { return overlay_; }
 

@@ -7,7 +7,7 @@
 namespace adnet {
 
 /// The client operations of the network, on the running game's network
-/// (AdNetwork::Current()). Without one, nothing shows and nothing is ready.
+/// (AdSystem::CurrentNetwork()). Without one, nothing shows and nothing is ready.
 class Advertisement {
  public:
   /// Initializes the network with a seven-digit game id and the test-mode flag.

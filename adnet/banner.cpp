@@ -1,19 +1,19 @@
 #include "adnet/banner.h"
 
-#include "adnet/ad_network.h"
+#include "adnet/ad_system.h"
 
 namespace adnet {
 
 void Banner::SetPosition(BannerPosition position) {
-  if (AdNetwork* n = AdNetwork::Current()) n->SetBannerPosition(position);
+  if (AdNetwork* n = AdSystem::CurrentNetwork()) n->SetBannerPosition(position);
 }
 
 void Banner::Show(const std::string& placementId) {
-  if (AdNetwork* n = AdNetwork::Current()) n->ShowBanner(placementId);
+  if (AdNetwork* n = AdSystem::CurrentNetwork()) n->ShowBanner(placementId);
 }
 
 void Banner::Hide(bool destroy) {
-  if (AdNetwork* n = AdNetwork::Current()) n->HideBanner(destroy);
+  if (AdNetwork* n = AdSystem::CurrentNetwork()) n->HideBanner(destroy);
 }
 
 }  // namespace adnet

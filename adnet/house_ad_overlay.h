@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adnet/ad_view.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
 #include <string>

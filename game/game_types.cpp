@@ -4,10 +4,12 @@
 #include "game/ads/register_ads_types.h"
 #include "game/audio/audio_manager.h"
 #include "game/input/register_input_types.h"
+#include "game/launchers/register_launchers_types.h"
 #include "game/level/register_level_types.h"
 #include "game/level/score_script.h"
 #include "game/online/online_service.h"
 #include "game/online/register_online_types.h"
+#include "game/scenes/register_scene_types.h"
 #include "game/ui/ui_types.h"
 #include "game/world/register_world_types.h"
 
@@ -21,6 +23,8 @@ void RegisterGameTypes() {
   RegisterWorldTypes();
   RegisterInputTypes();
   RegisterOnlineTypes();
+  RegisterSceneTypes();
+  RegisterLaunchersTypes();
 }
 
 engine::GameHooks Hooks() {

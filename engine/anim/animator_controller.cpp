@@ -52,7 +52,11 @@ AnimatorTransition ParseTransition(const Json& t, const AnimatorController& c, c
 
 MethodArg ParseArg(const Json& a) {
   if (a.is_boolean()) return a.get<bool>();
-  if (a.is_number_integer()) return static_cast<int>(a.get<long long>());
+  if (a.is_number_integer()) {
+    const auto value = JsonIntegerOf<int>(a);
+    if (!value) Fail("an event's int argument must lie within the range of a 32-bit int, got " + a.dump());
+    return *value;
+  }
   if (a.is_number()) return a.get<float>();
   if (a.is_string()) return a.get<std::string>();
   return {};
@@ -164,6 +168,9 @@ ControllerHandle AnimatorController::Load(const std::string& path, std::string& 
   try {
     return cache[path] = Parse(j, path);
   } catch (const ContentError& e) {
+    error = path + ": " + e.what();
+    return nullptr;
+  } catch (const Json::exception& e) {
     error = path + ": " + e.what();
     return nullptr;
   }

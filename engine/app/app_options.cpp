@@ -24,11 +24,16 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
   cli.add_option("--log-file", o.logFile, "Also write the development log to this file");
   cli.add_option("--log-level", o.logLevel, "info, warning or error")
       ->check(CLI::IsMember({"info", "warning", "error"}));
+  cli.add_option("--soak", o.soak,
+                 "Play every scene of the build list with random input for S seconds each, twice; "
+                 "exit 1 on any fault (implies --headless)")
+      ->check(CLI::PositiveNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  if (o.soak) o.headless = true;
   return std::nullopt;
 }
 

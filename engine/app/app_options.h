@@ -23,6 +23,8 @@ struct AppOptions {
   std::string backend;
   std::string logFile;
   std::string logLevel = "info";
+  /// Random-input soak: seconds of game time per scene of the build list (engine/app/soak.h).
+  std::optional<double> soak;
   /// Start in an empty scene instead of the first scene (the test harness).
   bool emptyStart = false;
   /// Headless without --audio-out: mix sound all the same, so that code can read

@@ -10,7 +10,10 @@
 #include "engine/input/sdl_input.h"
 #include "engine/physics2d/physics2d_system.h"
 #include "engine/physics2d/register_physics2d_types.h"
+#include "engine/physics3d/physics3d_system.h"
+#include "engine/physics3d/register_physics3d_types.h"
 #include "engine/anim/anim_system.h"
+#include "engine/camrig/camrig_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
 #include "engine/platform/paths.h"
@@ -38,15 +41,22 @@
 namespace engine {
 namespace {
 
-/// Commits the preference store at the end of every frame that changed it.
+/// Commits the preference stores at the end of every frame that changed them.
 class PreferenceCommit final : public System {
  public:
-  explicit PreferenceCommit(PreferenceStore& store) : store_(store) {}
-  void EndFrame(Runtime&) override { store_.CommitIfChanged(); }
+  explicit PreferenceCommit(std::vector<PreferenceStore*> stores) : stores_(std::move(stores)) {}
+  void EndFrame(Runtime&) override {
+    for (PreferenceStore* store : stores_) store->CommitIfChanged();
+  }
 
  private:
-  PreferenceStore& store_;
+  std::vector<PreferenceStore*> stores_;
 };
+
+/// Whether a key of the game's preferences is one of the engine's settings of older runs.
+bool IsEngineSettingKey(const std::string& key) {
+  return key == RenderSystem::kFullscreenKey || key.rfind("vantor.", 0) == 0;
+}
 
 std::filesystem::path ContentRoot(const AppOptions& options) {
   if (!options.content.empty()) return options.content;
@@ -54,8 +64,13 @@ std::filesystem::path ContentRoot(const AppOptions& options) {
   return VANTOR_CONTENT_DIR;
 }
 
-nlohmann::json PreferenceValueJson(const PreferenceValue& v) {
-  return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+/// Every key of a store with its value; an empty object without a store.
+nlohmann::json StoreJson(const PreferenceStore* store) {
+  nlohmann::json out = nlohmann::json::object();
+  if (!store) return out;
+  for (const std::string& key : store->Keys())
+    if (auto v = store->Find(key)) out[key] = std::visit([](const auto& x) { return nlohmann::json(x); }, *v);
+  return out;
 }
 
 }  // namespace
@@ -71,6 +86,7 @@ Vector2 Application::WorldToScreen(Vector2 world) { return ScreenView::Current()
 
 Application::~Application() {
   if (prefs_) prefs_->Save();
+  if (settings_) settings_->Save();
   PlayerPrefs::Use(nullptr);
   runtime_.reset();
 }
@@ -79,18 +95,21 @@ void Application::InstallSystems() {
   auto input = std::make_unique<InputSystem>();
   if (!options_.headless) SdlInput::Instance().OpenPads();  // pads announce themselves as window events
   RenderSettings render{options_.headless, false, options_.screenshot, options_.screenshotAt, {}};
-  if (prefs_) render.fullscreen = prefs_->GetInt("fullscreen", 0) != 0;
+  if (settings_) render.fullscreen = settings_->GetInt(RenderSystem::kFullscreenKey, 0) != 0;
+  render.settings = settings_.get();
   render.screenshotDir = dataDir_;
   runtime_->AddSystem(std::make_unique<RenderSystem>(std::move(render), &input->state()));  // reads window events first
   input_ = &runtime_->AddSystem(std::move(input));
   runtime_->AddSystem(std::make_unique<Physics2DSystem>(
       *runtime_, PhysicsSettings::Load(AssetPaths::Resolve("settings/physics.json").value_or(""))));
+  runtime_->AddSystem(std::make_unique<Physics3DSystem>());
   runtime_->AddSystem(std::make_unique<AnimSystem>());
+  runtime_->AddSystem(std::make_unique<CamRigSystem>());  // after the animators: follows what they moved
   runtime_->AddSystem(std::make_unique<Tween>());
   runtime_->AddSystem(std::make_unique<UiSystem>());  // after the tween: lays out what its calls changed
   runtime_->AddSystem(std::make_unique<AudioSystem>(
-      AudioSystem::Settings{options_.headless, options_.audioOut, prefs_.get(), options_.mixUnheardAudio}));
-  if (prefs_) runtime_->AddSystem(std::make_unique<PreferenceCommit>(*prefs_));
+      AudioSystem::Settings{options_.headless, options_.audioOut, settings_.get(), options_.mixUnheardAudio}));
+  if (prefs_) runtime_->AddSystem(std::make_unique<PreferenceCommit>(std::vector<PreferenceStore*>{prefs_.get(), settings_.get()}));
 }
 
 bool Application::Start() {
@@ -103,8 +122,10 @@ bool Application::Start() {
   RegisterAudioTypes();
   InstallModuleBridges();
   RegisterPhysics2DTypes();
+  RegisterPhysics3DTypes();
   RegisterRenderTypes();
   RegisterAnimTypes();
+  RegisterCamRigTypes();
   RegisterUiTypes();
   if (hooks_.registerTypes) hooks_.registerTypes();
 
@@ -120,6 +141,8 @@ bool Application::Start() {
   if (auto dataDir = Paths::DataDirectory(options_.dataDir)) {
     dataDir_ = *dataDir;
     prefs_ = std::make_unique<SqlitePreferenceStore>(*dataDir / "prefs.db");
+    settings_ = std::make_unique<SqlitePreferenceStore>(*dataDir / "settings.db");
+    MoveEngineSettings();
     PlayerPrefs::Use(prefs_.get());
   }
 
@@ -130,9 +153,8 @@ bool Application::Start() {
   if (hooks_.installSystems) hooks_.installSystems(*this);
 
   if (!options_.inputScript.empty()) {
-    std::string error;
-    if (!script_.LoadFile(options_.inputScript, error)) {
-      Debug::LogError("Input script " + error);
+    if (Status loaded = script_.LoadFile(options_.inputScript); !loaded) {
+      Debug::LogError("Input script " + loaded.error().message);
       return false;
     }
     hasScript_ = true;
@@ -140,8 +162,18 @@ bool Application::Start() {
 
   if (options_.emptyStart) return true;
   if (!options_.scene.empty()) return runtime_->LoadSceneNow(options_.scene);
-  if (!runtime_->buildList().empty()) runtime_->LoadSceneNow("0");
+  // A launch opens the first scene of the build; a build without its file cannot start.
+  if (!runtime_->buildList().empty()) return runtime_->LoadSceneNow("0");
   return true;
+}
+
+void Application::MoveEngineSettings() {
+  for (const std::string& key : prefs_->Keys()) {
+    if (!IsEngineSettingKey(key)) continue;
+    if (!settings_->HasKey(key))
+      if (auto value = prefs_->Find(key)) settings_->Set(key, *value);
+    prefs_->DeleteKey(key);
+  }
 }
 
 void Application::Frame(float dt) {
@@ -185,6 +217,7 @@ int Application::Run() {
 
 int Application::Finish() {
   if (prefs_) prefs_->Save();
+  if (settings_) settings_->Save();
   if (!options_.report.empty()) {
     std::ofstream out(options_.report);
     out << Report().dump(2) << "\n";
@@ -203,11 +236,8 @@ nlohmann::json Application::Report() const {
   report["frames"] = runtime_->time().frameCount;
   report["time"] = runtime_->time().time;
   report["scoreValue"] = 0;
-  nlohmann::json prefs = nlohmann::json::object();
-  if (prefs_)
-    for (const std::string& key : prefs_->Keys())
-      if (auto v = prefs_->Find(key)) prefs[key] = PreferenceValueJson(*v);
-  report["prefs"] = prefs;
+  report["prefs"] = StoreJson(prefs_.get());
+  report["settings"] = StoreJson(settings_.get());
   report["log"] = {{"info", Debug::Count(LogLevel::Info)},
                    {"warning", Debug::Count(LogLevel::Warning)},
                    {"error", Debug::Count(LogLevel::Error)}};

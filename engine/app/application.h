@@ -56,6 +56,9 @@ class Application {
   InputState& input() { return input_->state(); }
   const AppOptions& options() const { return options_; }
   PreferenceStore* preferences() { return prefs_.get(); }
+  /// The engine's own settings (sound volumes, full screen), kept apart from the
+  /// game's preferences so that wiping those leaves them; nullptr without a data directory.
+  PreferenceStore* settings() { return settings_.get(); }
   /// The user data directory of this run; empty when there is none.
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -70,12 +73,15 @@ class Application {
  private:
   void InstallSystems();
   bool SceneMatches(const std::string& nameOrIndex) const;
+  /// Moves the engine's settings that older runs kept among the game's preferences.
+  void MoveEngineSettings();
 
   AppOptions options_;
   GameHooks hooks_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<ContentLoader> content_;
   std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<PreferenceStore> settings_;
   std::filesystem::path dataDir_;
   InputSystem* input_ = nullptr;
   InputScript script_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/outcome.h"
 #include "engine/input/input.h"
 
 #include <functional>
@@ -13,9 +14,10 @@ namespace engine {
 /// first frame whose game time is at or past its `t`.
 class InputScript {
  public:
-  /// Parses the script; false with `error` set on a fault (naming the event).
-  bool Parse(const std::string& text, std::string& error);
-  bool LoadFile(const std::string& path, std::string& error);
+  /// Parses the script; on a fault the error names the event.
+  Status Parse(const std::string& text);
+  /// Reads and parses a script file; the error starts with the path.
+  Status LoadFile(const std::string& path);
 
   /// Queues every event due at game time `now` into `input`; `worldToScreen`
   /// turns "world" positions into screen pixels.

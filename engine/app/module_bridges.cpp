@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace engine {
@@ -23,17 +24,16 @@ std::tuple<int, int, float> DrawRank(const Collider2D& collider) {
   return {SortingRank(renderer->sortingLayer), renderer->sortingOrder, -z};
 }
 
-}  // namespace
-
-void InstallModuleBridges() {
-  PolygonCollider2D::SetSpriteSource([](const GameObject& go) -> std::shared_ptr<const SpriteImage> {
-    const auto* renderer = go.GetComponent<SpriteRenderer>();
-    if (!renderer || !renderer->sprite) return nullptr;
-    // Traced outlines are cached by the collider; one copy of the pixels per sprite is kept here.
-    static std::map<const Sprite*, std::weak_ptr<const SpriteImage>> copies;
-    auto& slot = copies[renderer->sprite.get()];
+/// One straight copy of the pixels per sprite, shared by every collider that
+/// traces it while any of them holds it. Keyed by the sprite's ownership, not
+/// its address, so a new sprite at a freed sprite's address is a new entry.
+class SpriteImageCopies {
+ public:
+  std::shared_ptr<const SpriteImage> Get(const SpriteHandle& sprite) {
+    std::erase_if(copies_, [](const auto& entry) { return entry.first.expired() || entry.second.expired(); });
+    auto& slot = copies_[sprite];
     if (auto cached = slot.lock()) return cached;
-    const SpritePixels pixels = renderer->sprite->pixels();
+    const SpritePixels pixels = sprite->pixels();
     auto image = std::make_shared<SpriteImage>();
     image->width = pixels.width;
     image->height = pixels.height;
@@ -42,6 +42,21 @@ void InstallModuleBridges() {
     image->pivot = pixels.pivot;
     slot = image;
     return image;
+  }
+
+ private:
+  std::map<std::weak_ptr<const Sprite>, std::weak_ptr<const SpriteImage>, std::owner_less<>> copies_;
+};
+
+}  // namespace
+
+void InstallModuleBridges() {
+  // Traced outlines are cached by the collider; the copies of the pixels live with the source.
+  auto copies = std::make_shared<SpriteImageCopies>();
+  PolygonCollider2D::SetSpriteSource([copies](const GameObject& go) -> std::shared_ptr<const SpriteImage> {
+    const auto* renderer = go.GetComponent<SpriteRenderer>();
+    if (!renderer || !renderer->sprite) return nullptr;
+    return copies->Get(renderer->sprite);
   });
   ColliderPointer::SetOrder([](const Collider2D& a, const Collider2D& b) { return DrawRank(a) > DrawRank(b); });
 }

@@ -35,11 +35,8 @@ struct Format {
 };
 
 // Fills `format` from a fmt chunk body; false with `error` set when it is unusable.
-bool ParseFormat(std::span<const std::uint8_t> body, Format& format, std::string& error) {
-  if (body.size() < 16) {
-    error = "fmt chunk is too short";
-    return false;
-  }
+Status ParseFormat(std::span<const std::uint8_t> body, Format& format) {
+  if (body.size() < 16) return Fail("fmt chunk is too short");
   const std::uint8_t* p = body.data();
   format.code = ReadU16(p);
   format.channels = ReadU16(p + 2);
@@ -48,34 +45,24 @@ bool ParseFormat(std::span<const std::uint8_t> body, Format& format, std::string
   format.bits = ReadU16(p + 14);
   if (format.code == kFormatExtensible) {
     // The sub-format GUID starts with the plain format code.
-    if (body.size() < 40) {
-      error = "extensible fmt chunk is too short";
-      return false;
-    }
+    if (body.size() < 40) return Fail("extensible fmt chunk is too short");
     format.code = ReadU16(p + 24);
   }
-  if (format.code != kFormatPcm) {
-    error = fmt::format("unsupported encoding {} (only PCM)", format.code);
-    return false;
-  }
+  if (format.code != kFormatPcm) return Fail(fmt::format("unsupported encoding {} (only PCM)", format.code));
   if (format.channels != 1 && format.channels != 2) {
-    error = fmt::format("unsupported channel count {} (mono or stereo only)", format.channels);
-    return false;
+    return Fail(fmt::format("unsupported channel count {} (mono or stereo only)", format.channels));
   }
   if (format.bits != 8 && format.bits != 16) {
-    error = fmt::format("unsupported sample size of {} bits (8 or 16 only)", format.bits);
-    return false;
+    return Fail(fmt::format("unsupported sample size of {} bits (8 or 16 only)", format.bits));
   }
   if (format.sampleRate == 0 || format.sampleRate > 1'000'000) {
-    error = fmt::format("invalid sample rate {}", format.sampleRate);
-    return false;
+    return Fail(fmt::format("invalid sample rate {}", format.sampleRate));
   }
   if (format.blockAlign != format.channels * format.bits / 8) {
-    error = fmt::format("block size {} does not match {} channels of {} bits", format.blockAlign,
-                        format.channels, format.bits);
-    return false;
+    return Fail(fmt::format("block size {} does not match {} channels of {} bits", format.blockAlign,
+                        format.channels, format.bits));
   }
-  return true;
+  return Ok();
 }
 
 }  // namespace
@@ -88,11 +75,9 @@ AudioClip::AudioClip(int sampleRate, int channels, std::vector<std::int16_t> sam
     throw std::invalid_argument("AudioClip: samples do not fill whole frames");
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string& error,
-                                             std::string name) {
+Outcome<std::shared_ptr<AudioClip>> AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name) {
   if (bytes.size() < 12 || !IsTag(bytes.data(), "RIFF") || !IsTag(bytes.data() + 8, "WAVE")) {
-    error = "not a RIFF/WAVE file";
-    return nullptr;
+    return Fail("not a RIFF/WAVE file");
   }
   Format format;
   bool haveFormat = false;
@@ -106,13 +91,12 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
     const std::uint32_t size = ReadU32(header + 4);
     at += 8;
     if (size > bytes.size() - at) {
-      error = fmt::format("chunk '{}' runs past the end of the file",
-                          std::string(reinterpret_cast<const char*>(header), 4));
-      return nullptr;
+      return Fail(fmt::format("chunk '{}' runs past the end of the file",
+                          std::string(reinterpret_cast<const char*>(header), 4)));
     }
     const std::span<const std::uint8_t> body = bytes.subspan(at, size);
     if (IsTag(header, "fmt ")) {
-      if (!ParseFormat(body, format, error)) return nullptr;
+      if (Status parsed = ParseFormat(body, format); !parsed) return parsed.error();
       haveFormat = true;
     } else if (IsTag(header, "data")) {
       data = body;
@@ -122,18 +106,11 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
     at += size + (size & 1u);
     if (at > bytes.size()) break;
   }
-  if (!haveFormat) {
-    error = "no fmt chunk";
-    return nullptr;
-  }
-  if (!haveData) {
-    error = "no data chunk";
-    return nullptr;
-  }
+  if (!haveFormat) return Fail("no fmt chunk");
+  if (!haveData) return Fail("no data chunk");
   if (data.size() % format.blockAlign != 0) {
-    error = fmt::format("data size {} is not a whole number of {}-byte frames", data.size(),
-                        format.blockAlign);
-    return nullptr;
+    return Fail(fmt::format("data size {} is not a whole number of {}-byte frames", data.size(),
+                        format.blockAlign));
   }
   std::vector<std::int16_t> samples;
   if (format.bits == 8) {
@@ -148,20 +125,13 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
                                      std::move(samples), std::move(name));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
+Outcome<std::shared_ptr<AudioClip>> AudioClip::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot open the file", path);
-    return nullptr;
-  }
+  if (!in) return Fail(fmt::format("{}: cannot open the file", path));
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = fmt::format("{}: cannot read the file", path);
-    return nullptr;
-  }
-  std::string reason;
-  std::shared_ptr<AudioClip> clip = Decode(bytes, reason, path);
-  if (!clip) error = fmt::format("{}: {}", path, reason);
+  if (in.bad()) return Fail(fmt::format("{}: cannot read the file", path));
+  auto clip = Decode(bytes, path);
+  if (!clip) return Fail(fmt::format("{}: {}", path, clip.error().message));
   return clip;
 }
 

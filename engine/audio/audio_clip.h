@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/outcome.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,12 +19,11 @@ class AudioClip {
   /// channels is 1 or 2, the rate is positive and the samples fill whole frames.
   AudioClip(int sampleRate, int channels, std::vector<std::int16_t> samples, std::string name = "");
 
-  /// Decodes a RIFF/WAVE image of 8- or 16-bit PCM, mono or stereo. Returns null and
-  /// sets `error` (one line saying what is wrong) for anything else.
-  static std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes, std::string& error,
-                                           std::string name = "");
-  /// Reads and decodes the WAV file at `path`; on failure `error` starts with the path.
-  static std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error);
+  /// Decodes a RIFF/WAVE image of 8- or 16-bit PCM, mono or stereo; the error
+  /// says in one line what is wrong with anything else. A clip is never null.
+  static Outcome<std::shared_ptr<AudioClip>> Decode(std::span<const std::uint8_t> bytes, std::string name = "");
+  /// Reads and decodes the WAV file at `path`; the error starts with the path.
+  static Outcome<std::shared_ptr<AudioClip>> Load(const std::string& path);
 
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }

@@ -12,10 +12,10 @@ namespace engine {
 /// request for it (equivalent spellings of one path share one clip).
 class AudioClipCache {
  public:
-  /// The clip of the WAV file at `path`, decoded on the first request. Returns null
-  /// and sets `error` when the file cannot be read or decoded; failures are not
-  /// remembered, so a repaired file loads on a later request.
-  std::shared_ptr<const AudioClip> Load(const std::string& path, std::string& error);
+  /// The clip of the WAV file at `path`, decoded on the first request; an error
+  /// when the file cannot be read or decoded. Failures are not remembered, so a
+  /// repaired file loads on a later request.
+  Outcome<std::shared_ptr<const AudioClip>> Load(const std::string& path);
   /// Forgets every clip; clips still held by voices stay valid.
   void Clear() { clips_.clear(); }
   /// Clips held.

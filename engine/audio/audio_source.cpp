@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/voice.h"
 #include "engine/core/asset_paths.h"
+#include "engine/core/runtime.h"
 #include "engine/serial/type_registry.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ AudioSource::~AudioSource() = default;
 
 Voice* AudioSource::EnsureVoice() {
   if (!voice_)
-    if (AudioSystem* audio = AudioSystem::Current()) voice_ = audio->device().CreateVoice();
+    if (AudioSystem* audio = Runtime::CurrentSystem<AudioSystem>()) voice_ = audio->device().CreateVoice();
   return voice_.get();
 }
 
@@ -24,7 +25,7 @@ void AudioSource::Play() {
   voice->SetVolume(volume);
   voice->SetPitch(pitch);
   voice->SetLoop(loop);
-  AudioSystem* audio = AudioSystem::Current();
+  AudioSystem* audio = Runtime::CurrentSystem<AudioSystem>();
   voice->SetGroup(output.empty() || !audio ? nullptr : audio->device().mixer().Find(output));
   voice->Play();
 }
@@ -51,9 +52,9 @@ void FieldCodec<std::shared_ptr<const AudioClip>>::Read(const Json& j, std::shar
   const std::string path = j.get<std::string>();
   const auto file = AssetPaths::Resolve(path);
   if (!file) throw ContentError("no clip '" + path + "'");
-  std::string error;
-  v = SharedClips().Load(file->string(), error);
-  if (!v) throw ContentError(error);
+  auto clip = SharedClips().Load(file->string());
+  if (!clip) throw ContentError(clip.error().message);
+  v = std::move(*clip);
 }
 
 Json FieldCodec<std::shared_ptr<const AudioClip>>::Write(const std::shared_ptr<const AudioClip>& v) {

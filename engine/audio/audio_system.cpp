@@ -8,16 +8,12 @@
 #include "engine/platform/preference_store.h"
 
 namespace engine {
-namespace {
-AudioSystem* current = nullptr;
-}
-
 AudioClipCache& SharedClips() {
   static AudioClipCache cache;
   return cache;
 }
 
-AudioSystem::AudioSystem(Settings settings) : preferences_(settings.preferences), previous_(current) {
+AudioSystem::AudioSystem(Settings settings) : preferences_(settings.preferences) {
   if (settings.headless && settings.record.empty() && !settings.mixUnheard) {
     // Nobody hears an unrecorded headless run: keeping the voices' time is all it needs.
     auto clock = std::make_unique<ClockAudioDevice>();
@@ -31,8 +27,8 @@ AudioSystem::AudioSystem(Settings settings) : preferences_(settings.preferences)
     auto loopback = std::make_unique<LoopbackAudioDevice>(format);
     loopback_ = loopback.get();
     if (!settings.record.empty()) {
-      std::string error;
-      if (!loopback->StartRecording(settings.record, error)) Debug::LogError("Audio: " + error);
+      if (Status started = loopback->StartRecording(settings.record); !started)
+        Debug::LogError("Audio: " + started.error().message);
     }
     device_ = std::move(loopback);
   } else {
@@ -42,15 +38,11 @@ AudioSystem::AudioSystem(Settings settings) : preferences_(settings.preferences)
     for (const char* group : {"Master", "Music", "Effects"})
       if (preferences_->HasKey(VolumeKey(group)))
         if (MixerGroup* g = device_->mixer().Find(group)) g->SetVolume(preferences_->GetFloat(VolumeKey(group), 1));
-  current = this;
 }
 
 AudioSystem::~AudioSystem() {
   if (loopback_) loopback_->StopRecording();
-  current = previous_;
 }
-
-AudioSystem* AudioSystem::Current() { return current; }
 
 void AudioSystem::SetVolume(const std::string& group, float volume) {
   MixerGroup* g = device_->mixer().Find(group);

@@ -45,8 +45,8 @@ std::span<const std::int16_t> LoopbackAudioDevice::RenderFrames(std::size_t fram
   return buffer_;
 }
 
-bool LoopbackAudioDevice::StartRecording(const std::string& path, std::string& error) {
-  return recorder_.Open(path, format_.sampleRate, format_.channels, error);
+Status LoopbackAudioDevice::StartRecording(const std::string& path) {
+  return recorder_.Open(path, format_.sampleRate, format_.channels);
 }
 
 }  // namespace engine

@@ -39,9 +39,9 @@ class LoopbackAudioDevice final : public AudioDevice {
   const Format& format() const { return format_; }
 
   /// Records everything rendered from now on into a WAV file at `path`, replacing
-  /// it; the file is complete after every render. False with `error` set when the
-  /// file cannot be created.
-  bool StartRecording(const std::string& path, std::string& error);
+  /// it; the file is complete after every render. An error when the file cannot
+  /// be created.
+  Status StartRecording(const std::string& path);
   /// Finishes the recording.
   void StopRecording() { recorder_.Close(); }
   bool IsRecording() const { return recorder_.IsOpen(); }

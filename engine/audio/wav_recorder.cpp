@@ -27,17 +27,13 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
 
 WavRecorder::~WavRecorder() { Close(); }
 
-bool WavRecorder::Open(const std::string& path, int sampleRate, int channels, std::string& error) {
+Status WavRecorder::Open(const std::string& path, int sampleRate, int channels) {
   Close();
   if (sampleRate <= 0 || channels <= 0) {
-    error = fmt::format("{}: cannot record {} channels at {} Hz", path, channels, sampleRate);
-    return false;
+    return engine::Fail(fmt::format("{}: cannot record {} channels at {} Hz", path, channels, sampleRate));
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = fmt::format("{}: cannot create the file: {}", path, std::strerror(errno));
-    return false;
-  }
+  if (file == nullptr) return engine::Fail(fmt::format("{}: cannot create the file: {}", path, std::strerror(errno)));
   std::uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
   PutU32(header + 4, 36);
   PutU32(header + 16, 16);
@@ -50,15 +46,15 @@ bool WavRecorder::Open(const std::string& path, int sampleRate, int channels, st
   std::memcpy(header + 36, "data", 4);
   PutU32(header + 40, 0);
   if (std::fwrite(header, 1, sizeof header, file) != sizeof header || std::fflush(file) != 0) {
-    error = fmt::format("{}: cannot write the file: {}", path, std::strerror(errno));
+    Error error = engine::Fail(fmt::format("{}: cannot write the file: {}", path, std::strerror(errno)));
     std::fclose(file);
-    return false;
+    return error;
   }
   file_ = file;
   path_ = path;
   channels_ = channels;
   dataBytes_ = 0;
-  return true;
+  return Ok();
 }
 
 bool WavRecorder::Write(std::span<const std::int16_t> samples) {

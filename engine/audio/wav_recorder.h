@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/outcome.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -17,10 +19,10 @@ class WavRecorder {
   WavRecorder(const WavRecorder&) = delete;
   WavRecorder& operator=(const WavRecorder&) = delete;
 
-  /// Creates (or replaces) the file at `path` holding an empty recording; false with
-  /// `error` set when it cannot be created or the rate or channel count is not
-  /// positive. A recording already open is closed first.
-  bool Open(const std::string& path, int sampleRate, int channels, std::string& error);
+  /// Creates (or replaces) the file at `path` holding an empty recording; an error
+  /// when it cannot be created or the rate or channel count is not positive. A
+  /// recording already open is closed first.
+  Status Open(const std::string& path, int sampleRate, int channels);
   /// Appends interleaved samples (whole frames). When the file cannot be written or
   /// would pass the format's 4 GiB limit, the recording stops with one warning line,
   /// keeping everything written before, and false is returned.

@@ -24,7 +24,9 @@ std::optional<std::filesystem::path> AssetPaths::Resolve(const std::string& rela
   for (const auto* root : {&State().built, &State().content}) {
     if (root->empty()) continue;
     auto candidate = *root / rel;
-    if (std::filesystem::is_regular_file(candidate)) return candidate;
+    // A path the file system refuses (too long, a bad component) is simply not there.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
   }
   return std::nullopt;
 }

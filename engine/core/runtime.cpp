@@ -8,27 +8,48 @@
 
 namespace engine {
 namespace {
-Runtime* current = nullptr;
+/// Live runtimes in the order they were made; the last is the current one.
+/// A runtime leaves wherever it stands, so any order of destruction is fine.
+std::vector<Runtime*>& LiveRuntimes() {
+  static std::vector<Runtime*> live;
+  return live;
+}
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
 Runtime::Runtime()
     : scheduler_(*this),
       active_(std::make_unique<Scene>(this, "Untitled", -1)),
-      survivors_(std::make_unique<Scene>(this, "DontDestroyOnLoad", -1)),
-      previous_(current) {
-  current = this;
+      survivors_(std::make_unique<Scene>(this, "DontDestroyOnLoad", -1)) {
+  LiveRuntimes().push_back(this);
+  RefreshLoaded();
 }
 
 Runtime::~Runtime() {
   scheduler_.Clear();
+  created_.clear();
   active_.reset();
   survivors_.reset();
+  // First installed, first gone, as before; a system being destroyed, and those
+  // before it, are no longer found.
+  for (auto& system : systems_) {
+    auto doomed = std::move(system);
+    systemCache_.clear();
+    doomed.reset();
+  }
   systems_.clear();
-  current = previous_;
+  std::erase(LiveRuntimes(), this);
 }
 
-Runtime* Runtime::Current() { return current; }
+Runtime* Runtime::Current() {
+  const auto& live = LiveRuntimes();
+  return live.empty() ? nullptr : live.back();
+}
+
+size_t Runtime::NewSystemSlot() {
+  static size_t next = 0;
+  return next++;
+}
 
 int Runtime::BuildIndexOf(const std::string& name) const {
   auto it = std::find(buildList_.begin(), buildList_.end(), name);
@@ -71,9 +92,17 @@ void Runtime::OnDeactivated(GameObject& object) { scheduler_.StopOwnedBy(object)
 
 // ---- The frame ------------------------------------------------------------------
 
+void Runtime::RefreshLoaded() {
+  loaded_.clear();
+  if (active_) loaded_.push_back(active_.get());
+  for (const auto& s : created_) loaded_.push_back(s.get());
+  if (survivors_) loaded_.push_back(survivors_.get());
+}
+
 template <class F>
 void Runtime::ForEachRunning(const char* moment, F&& call) {
-  for (Scene* scene : scenes()) {
+  for (size_t s = 0; s < loaded_.size(); ++s) {
+    Scene* scene = loaded_[s];
     // Components added during the pass wait for the next frame.
     const size_t count = scene->components_.size();
     for (size_t i = 0; i < count && i < scene->components_.size(); ++i) {
@@ -85,7 +114,8 @@ void Runtime::ForEachRunning(const char* moment, F&& call) {
 }
 
 void Runtime::RunStarts() {
-  for (Scene* scene : scenes()) {
+  for (size_t s = 0; s < loaded_.size(); ++s) {
+    Scene* scene = loaded_[s];
     for (size_t i = 0; i < scene->components_.size(); ++i) {
       Component* c = scene->components_[i];
       if (!c || c->started_ || !c->awoken_ || c->destroyed_ || !c->isEnabled() ||
@@ -236,8 +266,39 @@ void Runtime::DestroyNow(GameObject& root) {
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object) {
-  GameObject& root = object.transform().root().gameObject();
-  survivors_->Adopt(root);
+  MoveToScene(object.transform().root().gameObject(), *survivors_);
+}
+
+bool Runtime::MoveToScene(GameObject& object, Scene& scene) {
+  if (object.transform().parent()) {
+    Debug::LogError("\"" + object.name + "\" cannot move to scene '" + scene.name() +
+                    "': only objects without a parent move between scenes");
+    return false;
+  }
+  Scene& from = object.scene();
+  if (&from == &scene) return true;
+  scene.Adopt(object);
+  for (auto& s : systems_) s->ObjectMoved(*this, object, from);
+  return true;
+}
+
+Scene& Runtime::CreateScene(const std::string& name) {
+  Scene& scene = *created_.emplace_back(std::make_unique<Scene>(this, name, -1));
+  RefreshLoaded();
+  return scene;
+}
+
+void Runtime::UnloadCreated() {
+  // The latest first, so a scene's objects never outlive one made before it.
+  while (!created_.empty()) {
+    Scene& scene = *created_.back();
+    for (auto& s : systems_) s->SceneUnloading(*this, scene);
+    for (GameObject* root : scene.GetRootGameObjects()) DestroyNow(*root);
+    for (const auto& o : scene.objects())
+      if (!o->destroyed_) DestroyNow(*o);
+    created_.pop_back();
+    RefreshLoaded();
+  }
 }
 
 // ---- Scene loading ----------------------------------------------------------------
@@ -282,17 +343,20 @@ std::unique_ptr<Scene> Runtime::Stage(const std::string& name) {
 }
 
 void Runtime::UnloadActive() {
+  UnloadCreated();
   for (auto& s : systems_) s->SceneUnloading(*this, *active_);
   for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(*root);
   // Objects made by OnDestroy hooks of the old scene go with it too.
   for (const auto& o : active_->objects())
     if (!o->destroyed_) DestroyNow(*o);
   active_.reset();
+  RefreshLoaded();
 }
 
 void Runtime::Activate(std::unique_ptr<Scene> staged) {
   UnloadActive();
   active_ = std::make_unique<Scene>(this, staged->name(), staged->buildIndex());
+  RefreshLoaded();
   active_->AdoptAll(*staged, false);
   active_->ActivateAll();
   for (auto& s : systems_) s->SceneLoaded(*this, *active_);
@@ -313,6 +377,7 @@ bool Runtime::LoadSceneNow(const std::string& nameOrIndex) {
 Scene& Runtime::ResetActiveScene(const std::string& name, int buildIndex) {
   UnloadActive();
   active_ = std::make_unique<Scene>(this, name, buildIndex);
+  RefreshLoaded();
   return *active_;
 }
 

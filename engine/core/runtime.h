@@ -41,7 +41,8 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   /// The runtime made last and still alive; the static facades (Time,
-  /// SceneManager, FindObjectOfType, Destroy) use it.
+  /// SceneManager, FindObjectOfType, Destroy) use it. The only process-wide
+  /// pointer of the engine: every module's system is reached through it.
   static Runtime* Current();
 
   /// Installs a system; systems run in installation order at each step.
@@ -49,24 +50,49 @@ class Runtime {
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
     systems_.push_back(std::move(system));
+    systemCache_.clear();
     return ref;
   }
+  /// The first installed system that is a T, or nullptr. Each type's answer is
+  /// remembered until the next AddSystem, so a call costs an index and a load.
   template <class T>
   T* GetSystem() const {
-    for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    const size_t slot = SystemSlot<T>();
+    if (slot >= systemCache_.size()) systemCache_.resize(slot + 1);
+    CachedSystem& cached = systemCache_[slot];
+    if (!cached.known) {
+      cached.system = nullptr;
+      for (const auto& s : systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) {
+          cached.system = t;
+          break;
+        }
+      cached.known = true;
+    }
+    return static_cast<T*>(cached.system);
+  }
+  /// The system of type T of the current runtime, or nullptr when there is no
+  /// runtime or it has none: how modules' static facades reach their system.
+  template <class T>
+  static T* CurrentSystem() {
+    Runtime* runtime = Current();
+    return runtime ? runtime->GetSystem<T>() : nullptr;
   }
 
   // Scenes.
   Scene& activeScene() { return *active_; }
   /// The scene of objects that survive scene loads.
   Scene& survivors() { return *survivors_; }
-  /// The active scene, then the survivors: the order of look-ups and updates.
-  std::vector<Scene*> loadedScenes() const {
-    const auto all = scenes();
-    return {all.begin(), all.end()};
-  }
+  /// The active scene, the scenes made by CreateScene, then the survivors: the
+  /// order of look-ups and updates.
+  std::vector<Scene*> loadedScenes() const { return loaded_; }
+  /// Makes an empty live scene beside the active one. It runs, draws and is
+  /// searched like the active scene, and unloads with it at the next scene load.
+  Scene& CreateScene(const std::string& name);
+  /// Moves a root object and its hierarchy into `scene` (a loaded one); its
+  /// modules follow (bodies move into that scene's worlds). False, with one
+  /// error line, for an object that has a parent.
+  bool MoveToScene(GameObject& object, Scene& scene);
   void SetSceneSource(SceneSource* source) { source_ = source; }
   void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   const std::vector<std::string>& buildList() const { return buildList_; }
@@ -101,6 +127,8 @@ class Runtime {
   Scheduler& scheduler() { return scheduler_; }
 
   void RequestQuit() { quitRequested_ = true; }
+  /// Withdraws a quit request (a soak plays on past the menus' quit buttons).
+  void CancelQuit() { quitRequested_ = false; }
   bool quitRequested() const { return quitRequested_; }
 
   // Used by GameObject and Behaviour to run the moments of one component.
@@ -109,13 +137,28 @@ class Runtime {
   void OnDeactivated(GameObject& object);
 
  private:
+  struct CachedSystem {
+    System* system = nullptr;
+    bool known = false;
+  };
+  /// A small number of its own for each system type asked for, from 0 up.
+  static size_t NewSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NewSystemSlot();
+    return slot;
+  }
+
   struct LoadRequest {
     std::string name;
     std::shared_ptr<AsyncOperation> async;
   };
 
-  /// loadedScenes() without making a list: the frame's own passes run several times a frame.
-  std::array<Scene*, 2> scenes() const { return {active_.get(), survivors_.get()}; }
+  /// loadedScenes() without making a list: the frame's own passes run several
+  /// times a frame. Index it: a pass may create a scene.
+  const std::vector<Scene*>& scenes() const { return loaded_; }
+  void RefreshLoaded();
+  void UnloadCreated();
   std::string ResolveName(const std::string& nameOrIndex) const;
   std::string NameOfIndex(int buildIndex) const;
   void RunStarts();
@@ -135,7 +178,10 @@ class Runtime {
   Scheduler scheduler_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> survivors_;
+  std::vector<std::unique_ptr<Scene>> created_;
+  std::vector<Scene*> loaded_;
   std::vector<std::unique_ptr<System>> systems_;
+  mutable std::vector<CachedSystem> systemCache_;  // by SystemSlot<T>()
   std::vector<std::string> buildList_;
   SceneSource* source_ = nullptr;
 
@@ -149,7 +195,6 @@ class Runtime {
   std::vector<LoadRequest> asyncLoads_;  // staged one frame, activated a later one
   std::unique_ptr<Scene> asyncStaged_;
   bool quitRequested_ = false;
-  Runtime* previous_ = nullptr;
 };
 
 }  // namespace engine

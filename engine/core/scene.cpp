@@ -1,5 +1,7 @@
 #include "engine/core/scene.h"
 
+#include "engine/core/runtime.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -8,6 +10,7 @@ Scene::Scene(Runtime* runtime, std::string name, int buildIndex)
     : runtime_(runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
+  self_.reset();  // handles read as none while the scene comes down
   // Objects go first: their components may still reach the scene's module data.
   objects_.clear();
   data_.clear();
@@ -105,11 +108,24 @@ void Scene::Adopt(GameObject& root, bool activate) {
 }
 
 void Scene::ActivateAll() {
-  // Copy: Awake may create objects, which then run their own moments.
+  // First every object the file makes active becomes active in hierarchy, so the
+  // first Awake or OnEnable already sees the whole scene (a level controller
+  // listing its monsters finds those after it in the file). Parents come before
+  // their children in scene order. Copy: Awake may create objects, which then
+  // run their own moments.
   std::vector<GameObject*> order;
-  for (const auto& o : objects_) order.push_back(o.get());
+  for (const auto& o : objects_) {
+    GameObject* go = o.get();
+    if (go->destroyed_) continue;
+    const Transform* parent = go->transform().parent();
+    go->activeInHierarchy_ = isLive() && go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (go->activeInHierarchy_) order.push_back(go);
+  }
+  // Then the moments in file order. A moment may deactivate or destroy an object
+  // not yet reached; that object then gets none.
   for (GameObject* go : order)
-    if (!go->destroyed_) go->RefreshActivation();
+    for (size_t i = 0; i < go->components_.size() && go->activeInHierarchy_ && !go->destroyed_; ++i)
+      Runtime::Wake(*go->components_[i]);
 }
 
 void Scene::Sweep() {

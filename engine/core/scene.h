@@ -14,6 +14,25 @@ namespace engine {
 class Runtime;
 class Scene;
 
+/// A scene that may unload: reads as none (`get()` is nullptr) from the moment
+/// its scene is gone, so it may be kept across frames.
+class SceneHandle {
+ public:
+  SceneHandle() = default;
+  explicit SceneHandle(const std::shared_ptr<Scene* const>& token) : scene_(token) {}
+
+  Scene* get() const {
+    const auto token = scene_.lock();
+    return token ? *token : nullptr;
+  }
+  bool IsValid() const { return get() != nullptr; }
+  explicit operator bool() const { return IsValid(); }
+  friend bool operator==(const SceneHandle& a, const SceneHandle& b) { return a.get() == b.get(); }
+
+ private:
+  std::weak_ptr<Scene* const> scene_;
+};
+
 /// State a module keeps per scene (a physics world, say). Made on first use by
 /// Scene::Data<T>() and destroyed with the scene, after its objects.
 class SceneData {
@@ -37,6 +56,8 @@ class Scene {
   int buildIndex() const { return buildIndex_; }
   bool isLive() const { return runtime_ != nullptr; }
   Runtime* runtime() const { return runtime_; }
+  /// A handle that reads as none once this scene is gone.
+  SceneHandle handle() const { return SceneHandle(self_); }
 
   /// Makes an object at the end of the scene order, active, under `parent` if given.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -70,8 +91,9 @@ class Scene {
 
   /// Moves every object of `from` into this scene, keeping their order.
   void AdoptAll(Scene& from, bool activate = true);
-  /// Brings every object's hierarchy flag up to date, running Awake and OnEnable
-  /// object by object in scene order (used once a loaded file has moved in).
+  /// Brings every object's hierarchy flag up to date, then runs Awake and OnEnable
+  /// object by object in scene order (used once a loaded file has moved in): every
+  /// object the file makes active is active in hierarchy before the first moment.
   void ActivateAll();
 
   template <class T>
@@ -99,6 +121,7 @@ class Scene {
   void Sweep();
 
   Runtime* runtime_;
+  std::shared_ptr<Scene* const> self_ = std::make_shared<Scene* const>(this);
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;

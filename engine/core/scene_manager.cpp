@@ -32,7 +32,23 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 SceneInfo SceneManager::GetActiveScene() {
   Runtime* r = Runtime::Current();
   if (!r) return {};
-  return {r->activeScene().name(), r->activeScene().buildIndex()};
+  return {r->activeScene().name(), r->activeScene().buildIndex(), r->activeScene().handle()};
+}
+
+SceneHandle SceneManager::CreateScene(const std::string& name) {
+  Runtime* r = Need();
+  return r ? r->CreateScene(name).handle() : SceneHandle();
+}
+
+bool SceneManager::MoveGameObjectToScene(GameObject* object, const SceneHandle& scene) {
+  Runtime* r = Need();
+  if (!r || !object) return false;
+  Scene* target = scene.get();
+  if (!target) {
+    Debug::LogError("\"" + object->name + "\" cannot move to a scene that is not loaded");
+    return false;
+  }
+  return r->MoveToScene(*object, *target);
 }
 
 int SceneManager::sceneCountInBuildSettings() {

@@ -11,6 +11,8 @@ namespace engine {
 struct SceneInfo {
   std::string name;
   int buildIndex = -1;
+  /// The scene itself, for as long as it stays loaded.
+  SceneHandle handle;
 };
 
 /// Scene loads of the running runtime, as components ask for them. Loads take
@@ -23,6 +25,13 @@ class SceneManager {
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   static SceneInfo GetActiveScene();
+  /// An empty scene beside the active one (Runtime::CreateScene); it unloads
+  /// with the active scene. Its 3D world, like every scene's, is its own.
+  static SceneHandle CreateScene(const std::string& name);
+  /// Moves a root object with its hierarchy (and its bodies) into a loaded
+  /// scene; false, with one error line, when the scene is gone or the object
+  /// has a parent.
+  static bool MoveGameObjectToScene(GameObject* object, const SceneHandle& scene);
   static int sceneCountInBuildSettings();
 };
 

@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class GameObject;
 class Runtime;
 class Scene;
 
@@ -28,6 +29,8 @@ class System {
   virtual void SceneLoaded(Runtime&, Scene&) {}
   /// A scene is about to be unloaded; its objects still exist.
   virtual void SceneUnloading(Runtime&, Scene&) {}
+  /// `root` and its hierarchy have moved from `from` into another loaded scene.
+  virtual void ObjectMoved(Runtime&, GameObject& /*root*/, Scene& /*from*/) {}
 };
 
 }  // namespace engine

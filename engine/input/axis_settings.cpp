@@ -1,12 +1,11 @@
 #include "engine/input/axis_settings.h"
 
 #include "engine/core/asset_paths.h"
+#include "engine/core/text.h"
 #include "engine/input/input_state.h"
 
 #include <array>
-#include <cmath>
 #include <fstream>
-#include <locale>
 #include <sstream>
 
 namespace engine {
@@ -20,12 +19,7 @@ constexpr std::array<const char*, kBlockLines - 1> kKeys = {
     "altNegativeButton", "altPositiveButton", "gravity", "dead", "sensitivity",
     "snap",           "invert",            "type",                    "axis",           "joyNum"};
 
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
+std::string Trim(const std::string& s) { return std::string(text::Trim(s)); }
 
 bool IsBlockStart(const std::string& trimmed) { return trimmed.rfind("- serializedVersion:", 0) == 0; }
 
@@ -38,30 +32,10 @@ bool SplitKey(const std::string& trimmed, std::string& key, std::string& value) 
   return true;
 }
 
-/// A decimal number with a period, whatever the machine's locale.
-bool ParseFloat(const std::string& text, float& out) {
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  double v = 0;
-  in >> v;
-  if (in.fail() || !in.eof() || !std::isfinite(v)) return false;
-  out = static_cast<float>(v);
-  return true;
-}
-
-bool ParseInt(const std::string& text, int& out) {
-  if (text.empty() || text.size() > 9) return false;
-  size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  for (; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  out = std::stoi(text);
-  return true;
-}
 
 /// Stores the value of line `index` (0 = m_Name) of a block; an error text when it is bad.
 std::string Store(InputAxis& axis, size_t index, const std::string& value) {
-  int n = 0;
+  const std::optional<int> n = text::ParseInt(value);
   switch (index) {
     case 0:
       if (value.empty()) return "an axis needs a name";
@@ -76,9 +50,9 @@ std::string Store(InputAxis& axis, size_t index, const std::string& value) {
     case 7:
     case 8:
     case 9: {
-      float f = 0;
-      if (!ParseFloat(value, f) || f < 0) return std::string(kKeys[index]) + " must be a number of 0 or more";
-      (index == 7 ? axis.gravity : index == 8 ? axis.dead : axis.sensitivity) = f;
+      const std::optional<double> f = text::ParseNumber(value);
+      if (!f || *f < 0) return std::string(kKeys[index]) + " must be a number of 0 or more";
+      (index == 7 ? axis.gravity : index == 8 ? axis.dead : axis.sensitivity) = static_cast<float>(*f);
       return "";
     }
     case 10:
@@ -87,19 +61,19 @@ std::string Store(InputAxis& axis, size_t index, const std::string& value) {
       (index == 10 ? axis.snap : axis.invert) = value == "1";
       return "";
     case 12:
-      if (!ParseInt(value, n) || n < 0 || n > 2)
+      if (!n || *n < 0 || *n > 2)
         return "type must be 0 (key or mouse button), 1 (mouse movement) or 2 (joystick axis)";
-      axis.type = static_cast<InputAxis::Type>(n);
+      axis.type = static_cast<InputAxis::Type>(*n);
       return "";
     case 13:
-      if (!ParseInt(value, n) || n < 0 || n >= InputState::kJoystickAxes)
+      if (!n || *n < 0 || *n >= InputState::kJoystickAxes)
         return "axis must be a whole number from 0 to " + std::to_string(InputState::kJoystickAxes - 1);
-      axis.axis = n;
+      axis.axis = *n;
       return "";
     default:
-      if (!ParseInt(value, n) || n < 0 || n > InputState::kMaxJoysticks)
+      if (!n || *n < 0 || *n > InputState::kMaxJoysticks)
         return "joyNum must be 0 (any pad) or a joystick from 1 to " + std::to_string(InputState::kMaxJoysticks);
-      axis.joyNum = n;
+      axis.joyNum = *n;
       return "";
   }
 }

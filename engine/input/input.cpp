@@ -1,19 +1,21 @@
 #include "engine/input/input.h"
 
+#include "engine/core/runtime.h"
 #include "engine/input/input_gate.h"
+#include "engine/input/input_system.h"
 
 namespace engine {
 namespace {
 
 const InputState& State() {
   static const InputState empty;
-  InputSystem* system = InputSystem::Current();
+  InputSystem* system = Runtime::CurrentSystem<InputSystem>();
   return system && !InputGate::closed() ? system->state() : empty;
 }
 
 const InputAxes& Axes() {
   static const InputAxes none;
-  InputSystem* system = InputSystem::Current();
+  InputSystem* system = Runtime::CurrentSystem<InputSystem>();
   return system && !InputGate::closed() ? system->axes() : none;
 }
 

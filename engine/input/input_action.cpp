@@ -33,9 +33,9 @@ const char* const kProcessors[] = {"invert",   "invertvector2", "normalizevector
                                    "clamp",    "axisdeadzone",  "stickdeadzone"};
 
 std::vector<NamedCall> ParseProcessors(const std::string& text, const std::string& where) {
-  std::vector<NamedCall> calls;
-  std::string error;
-  if (!ParseNamedCalls(text, calls, error)) throw InputActionError(where + ": processors: " + error);
+  auto parsed = ParseNamedCalls(text);
+  if (!parsed) throw InputActionError(where + ": processors: " + parsed.error().message);
+  std::vector<NamedCall> calls = std::move(*parsed);
   for (NamedCall& c : calls) {
     c.name = InputState::Normalise(c.name);
     if (std::find(std::begin(kProcessors), std::end(kProcessors), c.name) == std::end(kProcessors))
@@ -78,9 +78,9 @@ InputAction::InputAction(std::string name, InputActionType type, std::string id,
       type_(type) {
   const std::string where = "action \"" + name_ + "\"";
   processorList_ = ParseProcessors(processorsText_, where);
-  std::vector<NamedCall> calls;
-  std::string error;
-  if (!ParseNamedCalls(interactionsText_, calls, error)) throw InputActionError(where + ": interactions: " + error);
+  auto parsed = ParseNamedCalls(interactionsText_);
+  if (!parsed) throw InputActionError(where + ": interactions: " + parsed.error().message);
+  const std::vector<NamedCall>& calls = *parsed;
   if (calls.size() > 1) throw InputActionError(where + ": one interaction at most is supported");
   if (!calls.empty()) {
     const std::string kind = InputState::Normalise(calls[0].name);
@@ -108,15 +108,15 @@ void InputAction::AddBinding(InputBinding binding) {
     interactionCall_ = probe.interactionCall_;
   }
   if (binding.isComposite) {
-    std::vector<NamedCall> calls;
-    std::string error;
-    if (!ParseNamedCalls(binding.path, calls, error) || calls.size() != 1)
+    auto parsed = ParseNamedCalls(binding.path);
+    if (!parsed || parsed->size() != 1)
       throw InputActionError(where + ": composite \"" + binding.path + "\" is not a composite name");
-    const std::string kind = InputState::Normalise(calls[0].name);
+    const NamedCall& composite = parsed->front();
+    const std::string kind = InputState::Normalise(composite.name);
     if (kind == "2dvector" || kind == "dpad") b.composite = Bound::Composite::Vector2D;
     else if (kind == "1daxis" || kind == "axis") b.composite = Bound::Composite::Axis1D;
-    else throw InputActionError(where + ": unknown composite \"" + calls[0].name + "\"");
-    b.mode = static_cast<int>(calls[0].Param("mode", 1));
+    else throw InputActionError(where + ": unknown composite \"" + composite.name + "\"");
+    b.mode = static_cast<int>(composite.Param("mode", 1));
   } else if (binding.isPartOfComposite) {
     const auto head = std::find_if(bound_.rbegin(), bound_.rend(),
                                    [](const Bound& x) { return x.composite != Bound::Composite::None; });

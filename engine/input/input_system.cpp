@@ -6,23 +6,15 @@
 #include "engine/input/input_gate.h"
 
 namespace engine {
-namespace {
-InputSystem* current = nullptr;
-}  // namespace
-
 InputSystem::InputSystem() : InputSystem(AxisSettings::DefaultPath()) {}
 
-InputSystem::InputSystem(const std::filesystem::path& axisFile) : previous_(current) {
-  current = this;
+InputSystem::InputSystem(const std::filesystem::path& axisFile) {
   if (!axisFile.empty()) LoadAxes(axisFile);
 }
 
-InputSystem::~InputSystem() { current = previous_; }
-
-InputSystem* InputSystem::Current() { return current; }
-
 void InputSystem::LoadAxes(const std::filesystem::path& file) {
-  if (!std::filesystem::exists(file)) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
     Debug::LogWarning("No axis settings file at " + file.string() + ": no named axes or buttons are set up");
     axes_.Load({});
     return;

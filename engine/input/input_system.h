@@ -16,11 +16,8 @@ class InputSystem final : public System {
   InputSystem();
   /// Loads the axis settings from `axisFile`; an empty path loads none.
   explicit InputSystem(const std::filesystem::path& axisFile);
-  ~InputSystem() override;
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
-  /// The input system made last and still alive, or nullptr.
-  static InputSystem* Current();
 
   InputState& state() { return state_; }
   InputAxes& axes() { return axes_; }
@@ -31,7 +28,6 @@ class InputSystem final : public System {
  private:
   InputState state_;
   InputAxes axes_;
-  InputSystem* previous_;
 };
 
 }  // namespace engine

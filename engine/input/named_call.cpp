@@ -1,34 +1,27 @@
 #include "engine/input/named_call.h"
 
-#include <cmath>
-#include <locale>
+#include "engine/core/text.h"
+
 #include <sstream>
 
 namespace engine {
 namespace {
 
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
+std::string Trim(const std::string& s) { return std::string(text::Trim(s, " \t")); }
 
-bool ParseValue(const std::string& text, float& out) {
-  if (text == "true") return out = 1, true;
-  if (text == "false") return out = 0, true;
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  double v = 0;
-  in >> v;
-  if (in.fail() || !in.eof() || !std::isfinite(v)) return false;
-  out = static_cast<float>(v);
+bool ParseValue(const std::string& value, float& out) {
+  if (value == "true") return out = 1, true;
+  if (value == "false") return out = 0, true;
+  const std::optional<double> number = text::ParseNumber(value);
+  if (!number) return false;
+  out = static_cast<float>(*number);
   return true;
 }
 
 }  // namespace
 
-bool ParseNamedCalls(const std::string& text, std::vector<NamedCall>& out, std::string& error) {
-  out.clear();
+Outcome<std::vector<NamedCall>> ParseNamedCalls(const std::string& text) {
+  std::vector<NamedCall> out;
   size_t i = 0;
   while (i < text.size()) {
     // One call runs to the next comma outside parentheses.
@@ -39,8 +32,7 @@ bool ParseNamedCalls(const std::string& text, std::vector<NamedCall>& out, std::
       if (text[end] == ')' && --depth < 0) break;
     }
     if (depth != 0) {
-      error = "unbalanced parentheses in \"" + text + "\"";
-      return false;
+      return Fail("unbalanced parentheses in \"" + text + "\"");
     }
     const std::string call = Trim(text.substr(i, end - i));
     i = end + 1;
@@ -49,13 +41,11 @@ bool ParseNamedCalls(const std::string& text, std::vector<NamedCall>& out, std::
     const auto open = call.find('(');
     parsed.name = Trim(call.substr(0, open));
     if (parsed.name.empty()) {
-      error = "a call without a name in \"" + text + "\"";
-      return false;
+      return Fail("a call without a name in \"" + text + "\"");
     }
     if (open != std::string::npos) {
       if (call.back() != ')') {
-        error = "\"" + call + "\" must end with ')'";
-        return false;
+        return Fail("\"" + call + "\" must end with ')'");
       }
       std::istringstream params(call.substr(open + 1, call.size() - open - 2));
       for (std::string param; std::getline(params, param, ',');) {
@@ -64,15 +54,14 @@ bool ParseNamedCalls(const std::string& text, std::vector<NamedCall>& out, std::
         const auto eq = param.find('=');
         float value = 0;
         if (eq == std::string::npos || !ParseValue(Trim(param.substr(eq + 1)), value)) {
-          error = "parameter \"" + param + "\" of " + parsed.name + " is not name=number";
-          return false;
+          return Fail("parameter \"" + param + "\" of " + parsed.name + " is not name=number");
         }
         parsed.params[Trim(param.substr(0, eq))] = value;
       }
     }
     out.push_back(std::move(parsed));
   }
-  return true;
+  return out;
 }
 
 }  // namespace engine

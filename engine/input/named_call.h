@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/outcome.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ struct NamedCall {
 };
 
 /// Parses a comma-separated list of calls; parameters are numbers or
-/// true/false. False, with `error` set, on malformed text.
-bool ParseNamedCalls(const std::string& text, std::vector<NamedCall>& out, std::string& error);
+/// true/false. The error names the fault of malformed text.
+Outcome<std::vector<NamedCall>> ParseNamedCalls(const std::string& text);
 
 }  // namespace engine

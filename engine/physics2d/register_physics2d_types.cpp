@@ -29,6 +29,7 @@ struct EnumNames<CapsuleDirection2D> {
 void RegisterPhysics2DTypes() {
   TypeRegistry& r = TypeRegistry::Instance();
   r.Add<Rigidbody2D>("Rigidbody2D")
+      .OnePerObject()
       .Field("bodyType", &Rigidbody2D::bodyType_)
       .Field("mass", &Rigidbody2D::mass_)
       .Field("gravityScale", &Rigidbody2D::gravityScale_)

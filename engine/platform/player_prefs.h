@@ -34,7 +34,8 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   /// Removes `key`.
   static void DeleteKey(std::string_view key);
-  /// Removes every key, the engine's own included.
+  /// Removes every key of the store. The engine's own settings (volumes, full screen)
+  /// live in a store of their own and stay.
   static void DeleteAll();
   /// Commits now; true when every value is in storage afterwards.
   static bool Save();

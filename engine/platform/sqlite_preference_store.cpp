@@ -180,7 +180,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& reaso
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
   {
-    Statement check(db_, "PRAGMA quick_check");
+    Statement check(db_, "PRAGMA integrity_check");
     if (check.rc() != SQLITE_OK) return fail(check.rc());
     const int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return fail(rc);

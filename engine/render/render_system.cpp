@@ -3,6 +3,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/overlay_pass.h"
 #include "engine/render/particle_system.h"
@@ -54,9 +55,15 @@ void RenderSystem::LateFrame(Runtime& runtime) {
       if (ps->isActiveAndEnabled()) ps->Simulate(dt);
   }
   if (!settings_.headless && input_) {
-    if (input_->GetKeyDown("f11") && EnsureOutput()) output_->SetFullscreen(!output_->fullscreen());
+    if (input_->GetKeyDown("f11")) SetFullscreen(!settings_.fullscreen);
     if (input_->GetKeyDown("f12")) shotRequested_ = true;
   }
+}
+
+void RenderSystem::SetFullscreen(bool on) {
+  settings_.fullscreen = on;
+  if (settings_.settings) settings_.settings->SetInt(kFullscreenKey, on ? 1 : 0);
+  if (!settings_.headless && EnsureOutput()) output_->SetFullscreen(on);
 }
 
 void RenderSystem::DrawNow(Runtime& runtime) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class InputState;
+class PreferenceStore;
 
 /// How the renderer runs: windowed or headless, and the screenshot asked for.
 struct RenderSettings {
@@ -23,6 +24,8 @@ struct RenderSettings {
   double screenshotAt = 0;
   /// Where F12 screenshots go in windowed play.
   std::filesystem::path screenshotDir;
+  /// The engine's own settings, where the full-screen choice is kept (nullptr: not kept).
+  PreferenceStore* settings = nullptr;
 };
 
 /// The main camera as the engine's screen view; the default view without one.
@@ -53,6 +56,13 @@ class RenderSystem final : public System {
   /// The pixels of the frame drawn last by DrawNow / Screenshot.
   bool ReadFrame(Image& out);
   RenderOutput* output() { return output_.get(); }
+
+  /// Whether the player asked for full screen (F11 or a settings screen); kept in
+  /// the engine's settings and applied to the window where there is one.
+  bool fullscreen() const { return settings_.fullscreen; }
+  void SetFullscreen(bool on);
+  /// The engine's settings key of the full-screen choice.
+  static constexpr const char* kFullscreenKey = "fullscreen";
 
  private:
   bool EnsureOutput();

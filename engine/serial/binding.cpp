@@ -1,6 +1,7 @@
 #include "engine/serial/binding.h"
 
 #include "engine/core/debug.h"
+#include "engine/serial/json_integer.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,11 @@ bool ArgFits(ArgKind kind, const MethodArg& arg) {
 
 MethodArg ReadArg(const Json& j) {
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number_integer()) {
+    const auto value = JsonIntegerOf<int>(j);
+    if (!value) throw ContentError("an int argument must lie within the range of a 32-bit int, got " + j.dump());
+    return *value;
+  }
   if (j.is_number_float()) return j.get<float>();
   if (j.is_string()) return j.get<std::string>();
   throw ContentError("an argument must be an int, float, bool or string");

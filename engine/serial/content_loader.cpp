@@ -5,6 +5,7 @@
 #include "engine/serial/instantiate.h"
 #include "engine/serial/type_registry.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -31,7 +32,8 @@ ContentLoader::~ContentLoader() = default;
 
 bool ContentLoader::Load(const std::string& name, Scene& staging) {
   const auto path = contentDir_ / "scenes" / (name + ".json");
-  if (!std::filesystem::exists(path)) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
     Debug::LogError("Scene '" + name + "' could not be loaded: scenes/" + name + ".json does not exist");
     return false;
   }
@@ -166,6 +168,15 @@ GameObject& ContentLoader::BuildObject(const nlohmann::json& entry, Scene& scene
   if (entry.contains("components")) {
     ctx.field = "components";
     if (!entry["components"].is_array()) detail::Expected("a list", entry["components"]);
+    // The n-th entry of a type overrides the n-th component of that type that the
+    // template gave; further entries add components of their own, so two
+    // colliders of one type on one object both stay.
+    const std::vector<Component*> inherited = [&] {
+      std::vector<Component*> list;
+      for (const auto& c : go->components()) list.push_back(c.get());
+      return list;
+    }();
+    std::map<std::type_index, size_t> entriesOfType;
     for (const auto& spec : entry["components"]) {
       ctx.field = "type";
       if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
@@ -174,14 +185,17 @@ GameObject& ContentLoader::BuildObject(const nlohmann::json& entry, Scene& scene
       const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
       if (!type) throw ContentError("unknown component type '" + typeName + "'");
       Component* component = nullptr;
-      // A template's component of the same type takes the overrides.
-      for (const auto& c : go->components())
-        if (std::type_index(typeid(*c)) == type->type) {
-          component = c.get();
+      size_t skip = entriesOfType[type->type]++;
+      for (Component* c : inherited)
+        if (std::type_index(typeid(*c)) == type->type && skip-- == 0) {
+          component = c;
           break;
         }
       if (!component) {
         if (!type->create) throw ContentError("'" + typeName + "' cannot be added by a file");
+        if (type->onePerObject && std::any_of(go->components().begin(), go->components().end(),
+                                              [&](const auto& c) { return type->isInstance(*c); }))
+          throw ContentError("an object holds one " + typeName + "; this is a second one");
         component = &go->AddComponent(type->create());
       }
       for (const auto& [key, value] : spec.items()) {

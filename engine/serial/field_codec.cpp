@@ -25,6 +25,11 @@ void Expected(const char* what, const Json& got) {
   throw ContentError(fmt::format("expected {}, got {}", what, JsonTypeName(got)));
 }
 
+void ExpectedInteger(long long lo, unsigned long long hi, const Json& got) {
+  const std::string seen = got.is_number() ? got.dump() : JsonTypeName(got);
+  throw ContentError(fmt::format("expected an integer from {} to {}, got {}", lo, hi, seen));
+}
+
 GameObject& ResolveObject(const Json& j, ReadContext& ctx) {
   if (j.contains("template")) {
     if (!j["template"].is_string()) Expected("a template name", j["template"]);

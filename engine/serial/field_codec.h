@@ -7,10 +7,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/serial/json_integer.h"
 #include "engine/serial/read_context.h"
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -38,6 +40,8 @@ concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::names; };
 
 namespace detail {
 [[noreturn]] void Expected(const char* what, const Json& got);
+/// Refuses `got` as a field that holds integers from lo to hi.
+[[noreturn]] void ExpectedInteger(long long lo, unsigned long long hi, const Json& got);
 const char* JsonTypeName(const Json& value);
 }  // namespace detail
 
@@ -53,9 +57,9 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& v, ReadContext&) {
-    if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<double>(j.get<long long>())))
-      detail::Expected("an integer", j);
-    v = static_cast<T>(j.get<long long>());
+    const auto value = JsonIntegerOf<T>(j);
+    if (!value) detail::ExpectedInteger(std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), j);
+    v = *value;
   }
   static Json Write(T v) { return v; }
 };

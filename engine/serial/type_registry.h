@@ -44,6 +44,8 @@ struct TypeInfo {
   std::function<bool(const Component&)> isInstance;
   std::vector<FieldInfo> fields;  // own fields; the base's come first in ForEachField
   std::vector<MethodInfo> methods;
+  /// A second component of this type on one object is refused by files.
+  bool onePerObject = false;
 
   const FieldInfo* FindField(const std::string& field) const;
   const MethodInfo* FindMethod(const std::string& method) const;
@@ -119,6 +121,11 @@ class TypeBuilder {
   /// (a password field shows no secret); files still read it as before.
   TypeBuilder& ShownAs(std::function<Json(const T&)> show) {
     info_.fields.back().write = [show = std::move(show)](const Component& c) { return show(static_cast<const T&>(c)); };
+    return *this;
+  }
+  /// An object holds at most one component of this type (a body, a camera).
+  TypeBuilder& OnePerObject() {
+    info_.onePerObject = true;
     return *this;
   }
   /// Shorthand for working state.

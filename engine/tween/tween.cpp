@@ -6,17 +6,10 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-Tween* current = nullptr;
-}
-
-Tween::Tween() : previous_(current) { current = this; }
-Tween::~Tween() { current = previous_; }
-Tween* Tween::Current() { return current; }
-
 TweenHandle Tween::DelayedCall(float seconds, std::function<void()> call) {
   Runtime* runtime = Runtime::Current();
-  if (!current || !runtime) {
+  Tween* current = runtime ? runtime->GetSystem<Tween>() : nullptr;
+  if (!current) {
     Debug::LogError("Tween.DelayedCall needs a running tween system");
     return {};
   }
@@ -27,6 +20,7 @@ TweenHandle Tween::DelayedCall(float seconds, std::function<void()> call) {
 }
 
 void Tween::Cancel(std::uint64_t id) {
+  Tween* current = Runtime::CurrentSystem<Tween>();
   if (!current) return;
   auto& list = current->pending_;
   for (Pending& p : list)
@@ -34,6 +28,7 @@ void Tween::Cancel(std::uint64_t id) {
 }
 
 bool Tween::IsPending(std::uint64_t id) {
+  const Tween* current = Runtime::CurrentSystem<Tween>();
   if (!current) return false;
   return std::any_of(current->pending_.begin(), current->pending_.end(),
                      [&](const Pending& p) { return p.id == id && p.call; });

@@ -15,13 +15,10 @@ struct TweenHandle {
 
 /// Delayed calls with numeric ids, run by the tween system in step 6 of the
 /// first frame in which their delay of game time has passed. Calls belong to
-/// no object: the caller cancels what it no longer wants.
+/// no object: the caller cancels what it no longer wants. The static calls
+/// use the tween system of the current runtime.
 class Tween final : public System {
  public:
-  Tween();
-  ~Tween() override;
-  static Tween* Current();
-
   /// Calls `call` once after `seconds`.
   static TweenHandle DelayedCall(float seconds, std::function<void()> call);
   /// Cancels a pending call; nothing when it has run or was cancelled.
@@ -41,7 +38,6 @@ class Tween final : public System {
   };
   std::vector<Pending> pending_;
   std::uint64_t nextId_ = 1;
-  Tween* previous_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/input/controller.h"
 
+#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 
@@ -13,7 +14,7 @@ void Controller::RefreshButtons() {
 }
 
 bool Controller::ReadAxis(const std::string& name, float& value) {
-  engine::InputSystem* input = engine::InputSystem::Current();
+  engine::InputSystem* input = engine::Runtime::CurrentSystem<engine::InputSystem>();
   if (!input || !input->axes().Has(name)) {
     engine::Input::GetAxis(name);  // the input layer reports the unknown name
     return false;

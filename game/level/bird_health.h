@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/level/hud.h"
+#include "game/scenes/scene_plan.h"
 
 /// The bird's health meter: drained by impacts, refilled by kills, apples and
 /// level clears, shown as two bars that chase the value. Empty, it opens the
@@ -17,7 +18,7 @@ class BirdHealth : public engine::Behaviour {
   engine::Ref<FillImage> backHealthBar;
 
   /// Build index of the game-over screen.
-  static constexpr int kGameOverScene = 76;
+  static constexpr int kGameOverScene = ScenePlan::kGameOver;
 
   void Start() override;
   void Update() override;

@@ -9,6 +9,7 @@
 #include "game/level/bird_health.h"
 #include "game/level/monster.h"
 #include "game/level/score_script.h"
+#include "game/scenes/scene_plan.h"
 
 #include <array>
 #include <string_view>
@@ -34,7 +35,7 @@ bool LevelController::MonstersAreAllDead() const {
 }
 
 void LevelController::Update() {
-  if (MonstersAreAllDead()) {
+  if (!nextLevelAsked_ && MonstersAreAllDead()) {
     ScoreScript::scoreValue += 500;
     StartCoroutine(CountupScore());
     if (auto* health = GetComponent<BirdHealth>()) health->RestoreHealth(25);
@@ -43,6 +44,7 @@ void LevelController::Update() {
     nextSceneLoad = engine::SceneManager::GetActiveScene().buildIndex + 1;
     RaiseLevelReached(nextSceneLoad);
     if (ads) ads->PlayAd();
+    nextLevelAsked_ = true;
     engine::SceneManager::LoadScene(_nextLevelName);
   }
   if (engine::Input::GetKeyDown("a")) {
@@ -50,8 +52,8 @@ void LevelController::Update() {
     if (PlayfabManager) PlayfabManager->SendLeaderBoard(ScoreScript::scoreValue);
     if (textComponent) textComponent->SetEnabled(true);
   }
-  if (engine::Input::GetKeyDown("escape")) engine::SceneManager::LoadScene(1);
-  if (engine::Input::GetKeyDown("c")) engine::SceneManager::LoadScene(75);
+  if (engine::Input::GetKeyDown("escape")) engine::SceneManager::LoadScene(ScenePlan::kMenu);
+  if (engine::Input::GetKeyDown("c")) engine::SceneManager::LoadScene(ScenePlan::kCredits);
 }
 
 engine::Routine LevelController::CountupScore() {
@@ -71,6 +73,7 @@ void LevelController::GoToNextLevel() {
   if (PlayfabManager) PlayfabManager->SendLeaderBoard(ScoreScript::scoreValue);
   if (PlaysAdAfter(active.name) && ads) ads->PlayAd();
   RaiseLevelReached(nextSceneLoad);
+  nextLevelAsked_ = true;
   engine::SceneManager::LoadScene(_nextLevelName);
 }
 

@@ -59,4 +59,7 @@ class LevelController : public engine::Behaviour {
 
  private:
   engine::Ref<engine::GameObject> crossFadeAnimEnd_;
+  /// Set once the next level has been asked for: a load that fails leaves the
+  /// level standing, and its clear must not be counted and submitted again.
+  bool nextLevelAsked_ = false;
 };

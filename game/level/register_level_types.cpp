@@ -14,6 +14,7 @@
 #include "game/level/points_popup.h"
 #include "game/level/score_script.h"
 #include "game/level/services.h"
+#include "game/level/waiting_bird.h"
 
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_field.h"
@@ -90,6 +91,7 @@ void RegisterLevelTypes() {
       .Field("riseSpeed", &PointsPopup::riseSpeed)
       .Field("lifetime", &PointsPopup::lifetime)
       .Working("age", &PointsPopup::age);
+  r.Add<WaitingBird, Behaviour>("WaitingBird").Field("bird", &WaitingBird::bird);
 
   r.Add<BirdHealth, Behaviour>("BirdHealth")
       .Working("health", &BirdHealth::health)

@@ -43,7 +43,7 @@ void HighScoreSC::UpdatePoints() { SetLabelText(points.get(), "High Score " + st
 
 void currentlevel::Start() {
   levelat = GetComponent<TextLabel>();
-  level = engine::SceneManager::GetActiveScene().buildIndex - 2;
+  level = ScenePlan::LevelOf(engine::SceneManager::GetActiveScene().buildIndex);
   SetLabelText(levelat.get(), "Level " + std::to_string(level));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/ref.h"
 #include "game/level/hud.h"
 #include "game/level/services.h"
+#include "game/scenes/scene_plan.h"
 
 #include <cstdint>
 
@@ -63,9 +64,9 @@ class gameoversc : public engine::Behaviour {
   engine::Ref<ScoreSubmitter> PlayfabManager;
 
   /// Build index of the level selection.
-  static constexpr int kLevelSelectScene = 2;
+  static constexpr int kLevelSelectScene = ScenePlan::kLevelSelect;
   /// Build index of the main menu.
-  static constexpr int kMenuScene = 1;
+  static constexpr int kMenuScene = ScenePlan::kMenu;
 
   void Start() override;
   /// Resets the run score and loads the level selection.

@@ -73,10 +73,7 @@ void OnlineService::Install(engine::Application& app) {
                                                           std::move(titleId), engine::DeviceId::Get(app.dataDir())));
 }
 
-OnlineService* OnlineService::Current() {
-  engine::Runtime* runtime = engine::Runtime::Current();
-  return runtime ? runtime->GetSystem<OnlineService>() : nullptr;
-}
+OnlineService* OnlineService::Current() { return engine::Runtime::CurrentSystem<OnlineService>(); }
 
 void OnlineService::BeginFrame(engine::Runtime&) { client_->Poll(); }
 

@@ -168,9 +168,14 @@ TEST_F(AdNetworkTest, AListenerOutlivingItsNetworkGoesQuietly) {
   {
     AdNetwork other(TestSettings());
     other.AddListener(&late);
-    EXPECT_EQ(AdNetwork::Current(), &other);
+    other.Initialize("bad", false);
   }
-  EXPECT_EQ(AdNetwork::Current(), &net);
+  // The gone network let its listener go: it can join another and hears only that one.
+  net.AddListener(&late);
+  net.Initialize("bad", false);
+  Run(0.1f);
+  EXPECT_EQ(late.heard, listener.heard);
+  EXPECT_EQ(late.heard.size(), 1u);
 }
 
 TEST_F(AdNetworkTest, AnotherGameIdAfterTheFirstIsAnError) {

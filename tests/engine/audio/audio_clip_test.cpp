@@ -33,9 +33,8 @@ void PrintTo(const ValidCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(DecodeValid, GivesTheSamplesAndFormat) {
   const ValidCase& c = GetParam();
-  std::string error;
-  const auto clip = AudioClip::Decode(c.image.Bytes(), error);
-  ASSERT_TRUE(clip) << error;
+  const auto clip = AudioClip::Decode(c.image.Bytes());
+  ASSERT_TRUE(clip) << clip.error().message;
   EXPECT_EQ(clip->sampleRate(), c.rate);
   EXPECT_EQ(clip->channels(), c.channels);
   EXPECT_EQ(clip->samples(), c.samples);
@@ -84,9 +83,9 @@ void PrintTo(const InvalidCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(DecodeInvalid, IsRefusedWithAReason) {
   const InvalidCase& c = GetParam();
-  std::string error;
-  EXPECT_FALSE(AudioClip::Decode(c.bytes, error));
-  EXPECT_THAT(error, HasSubstr(c.reason));
+  const auto clip = AudioClip::Decode(c.bytes);
+  ASSERT_FALSE(clip);
+  EXPECT_THAT(clip.error().message, HasSubstr(c.reason));
 }
 
 std::vector<std::uint8_t> Spoil(void (*change)(WavImage&)) {
@@ -131,20 +130,20 @@ TEST(AudioClipLoad, ErrorsNameTheFile) {
   const std::string missing = dir.File("missing.wav");
   const std::string broken = dir.File("broken.wav");
   WriteFile(broken, {'R', 'I', 'F', 'F'});
-  std::string error;
-  EXPECT_FALSE(AudioClip::Load(missing, error));
-  EXPECT_EQ(error, missing + ": cannot open the file");
-  EXPECT_FALSE(AudioClip::Load(broken, error));
-  EXPECT_EQ(error, broken + ": not a RIFF/WAVE file");
+  const auto absent = AudioClip::Load(missing);
+  ASSERT_FALSE(absent);
+  EXPECT_EQ(absent.error().message, missing + ": cannot open the file");
+  const auto faulty = AudioClip::Load(broken);
+  ASSERT_FALSE(faulty);
+  EXPECT_EQ(faulty.error().message, broken + ": not a RIFF/WAVE file");
 }
 
 TEST(AudioClipLoad, NamesTheClipAfterItsFile) {
   test::TempDir dir;
   const std::string path = dir.File("beep.wav");
   WriteFile(path, Image(1, 22050, 16, Pcm16Bytes({5, 6})).Bytes());
-  std::string error;
-  const auto clip = AudioClip::Load(path, error);
-  ASSERT_TRUE(clip) << error;
+  const auto clip = AudioClip::Load(path);
+  ASSERT_TRUE(clip) << clip.error().message;
   EXPECT_EQ(clip->name(), path);
   EXPECT_EQ(clip->samples(), (std::vector<std::int16_t>{5, 6}));
 }
@@ -156,17 +155,16 @@ TEST(AudioClipCache, SharesOneClipPerFile) {
   WriteFile(a, Image(1, 44100, 16, Pcm16Bytes({1})).Bytes());
   WriteFile(b, Image(1, 44100, 16, Pcm16Bytes({2})).Bytes());
   AudioClipCache cache;
-  std::string error;
-  const auto first = cache.Load(a, error);
-  ASSERT_TRUE(first) << error;
+  const auto first = cache.Load(a);
+  ASSERT_TRUE(first) << first.error().message;
   // The same file under another spelling is the same clip, even after the file
   // changed on disk: it is decoded once.
   WriteFile(a, Image(1, 44100, 16, Pcm16Bytes({9})).Bytes());
-  EXPECT_EQ(cache.Load(dir.File("sub/../a.wav"), error), first);
+  EXPECT_EQ(cache.Load(dir.File("sub/../a.wav")).value(), first.value());
   EXPECT_EQ(first->samples(), std::vector<std::int16_t>{1});
-  const auto other = cache.Load(b, error);
-  ASSERT_TRUE(other) << error;
-  EXPECT_NE(other, first);
+  const auto other = cache.Load(b);
+  ASSERT_TRUE(other) << other.error().message;
+  EXPECT_NE(other.value(), first.value());
   EXPECT_EQ(cache.size(), 2u);
 }
 
@@ -174,13 +172,13 @@ TEST(AudioClipCache, RetriesAFileThatFailedOnceItIsRepaired) {
   test::TempDir dir;
   const std::string path = dir.File("late.wav");
   AudioClipCache cache;
-  std::string error;
-  EXPECT_FALSE(cache.Load(path, error));
-  EXPECT_THAT(error, HasSubstr("cannot open the file"));
+  const auto absent = cache.Load(path);
+  ASSERT_FALSE(absent);
+  EXPECT_THAT(absent.error().message, HasSubstr("cannot open the file"));
   EXPECT_EQ(cache.size(), 0u);
   WriteFile(path, Image(1, 44100, 16, Pcm16Bytes({3})).Bytes());
-  const auto clip = cache.Load(path, error);
-  ASSERT_TRUE(clip) << error;
+  const auto clip = cache.Load(path);
+  ASSERT_TRUE(clip) << clip.error().message;
   EXPECT_EQ(clip->samples(), std::vector<std::int16_t>{3});
 }
 
@@ -189,13 +187,12 @@ TEST(AudioClipCache, ClearKeepsClipsHeldElsewhereValid) {
   const std::string path = dir.File("kept.wav");
   WriteFile(path, Image(1, 44100, 16, Pcm16Bytes({4, 5})).Bytes());
   AudioClipCache cache;
-  std::string error;
-  const auto held = cache.Load(path, error);
-  ASSERT_TRUE(held) << error;
+  const auto held = cache.Load(path);
+  ASSERT_TRUE(held) << held.error().message;
   cache.Clear();
   EXPECT_EQ(cache.size(), 0u);
   EXPECT_EQ(held->samples(), (std::vector<std::int16_t>{4, 5}));
-  EXPECT_NE(cache.Load(path, error), held);
+  EXPECT_NE(cache.Load(path).value(), held.value());
 }
 
 TEST(AudioClip, RefusesImpossibleShapes) {

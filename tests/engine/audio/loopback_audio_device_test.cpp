@@ -42,25 +42,25 @@ TEST(LoopbackAudioDevice, OpensWithoutWarnings) {
 }
 
 TEST(LoopbackAudioDevice, RecordsTheBuiltCrunchClipForAboutItsLength) {
-  std::string error;
   AudioClipCache cache;
-  const auto crunch = cache.Load(VANTOR_BINARY_DIR "/content/sounds/Crunch.wav", error);
-  ASSERT_TRUE(crunch) << error;
+  const auto crunch = cache.Load(VANTOR_BINARY_DIR "/content/sounds/Crunch.wav");
+  ASSERT_TRUE(crunch) << crunch.error().message;
   test::TempDir dir;
   const std::string path = dir.File("crunch.wav");
 
   LoopbackAudioDevice device;
-  ASSERT_TRUE(device.StartRecording(path, error)) << error;
+  const engine::Status started = device.StartRecording(path);
+  ASSERT_TRUE(started) << started.error().message;
   auto voice = device.CreateVoice();
-  voice->SetClip(crunch);
+  voice->SetClip(*crunch);
   voice->Play();
   EXPECT_TRUE(voice->IsPlaying());
   RenderFor(device, 1.0);
   EXPECT_FALSE(voice->IsPlaying());
   device.StopRecording();
 
-  const auto recording = AudioClip::Load(path, error);
-  ASSERT_TRUE(recording) << error;
+  const auto recording = AudioClip::Load(path);
+  ASSERT_TRUE(recording) << recording.error().message;
   EXPECT_EQ(recording->sampleRate(), kRate);
   EXPECT_EQ(recording->channels(), 2);
   EXPECT_EQ(recording->frameCount(), static_cast<std::size_t>(kRate));
@@ -111,8 +111,8 @@ TEST(LoopbackAudioDevice, RecordingIsACompleteWavAfterEveryFrame) {
   test::TempDir dir;
   const std::string path = dir.File("live.wav");
   LoopbackAudioDevice device;
-  std::string error;
-  ASSERT_TRUE(device.StartRecording(path, error)) << error;
+  const engine::Status started = device.StartRecording(path);
+  ASSERT_TRUE(started) << started.error().message;
   auto voice = device.CreateVoice();
   voice->SetClip(Tone(1.0, 440.0, 0.5));
   voice->Play();
@@ -121,8 +121,8 @@ TEST(LoopbackAudioDevice, RecordingIsACompleteWavAfterEveryFrame) {
     const auto samples = device.Render(kFrame);
     rendered.insert(rendered.end(), samples.begin(), samples.end());
     // Read while the recording is still open, as if the program had died here.
-    const auto clip = AudioClip::Load(path, error);
-    ASSERT_TRUE(clip) << error;
+    const auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip) << clip.error().message;
     EXPECT_EQ(clip->frameCount(), device.framesRendered());
     EXPECT_EQ(clip->samples(), rendered);
   }
@@ -133,9 +133,9 @@ TEST(LoopbackAudioDevice, RecordingToAnUncreatableFileFails) {
   test::TempDir dir;
   const std::string path = dir.File("no/such/dir/out.wav");
   LoopbackAudioDevice device;
-  std::string error;
-  EXPECT_FALSE(device.StartRecording(path, error));
-  EXPECT_EQ(error.rfind(path + ": cannot create the file", 0), 0u) << error;
+  const engine::Status started = device.StartRecording(path);
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error().message.rfind(path + ": cannot create the file", 0), 0u) << started.error().message;
   EXPECT_FALSE(device.IsRecording());
   EXPECT_EQ(device.Render(kFrame).size(), 735u * 2);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace vantor::testing {
 namespace {
 
@@ -38,6 +40,52 @@ TEST_F(LifecycleTest, SceneLoadWakesEveryObjectBeforeAnyStart) {
   h.Frames(1);
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "a.Update", "b.Update", "c.Update",
                                               "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+}
+
+/// Records, when enabled, whether every object of the scene is active in hierarchy.
+class Census : public engine::Behaviour {
+ public:
+  std::map<std::string, bool> seen;
+  void OnEnable() override {
+    for (engine::Scene* scene : engine::Runtime::Current()->loadedScenes())
+      for (const auto& go : scene->objects()) seen[go->id] = go->activeInHierarchy();
+  }
+  static void Register() { engine::TypeRegistry::Instance().Add<Census, engine::Behaviour>("Census"); }
+};
+
+TEST_F(LifecycleTest, ObjectsLaterInTheFileAreActiveInHierarchyBeforeTheFirstMoment) {
+  Census::Register();
+  ASSERT_TRUE(h.LoadText(R"({"name": "T", "objects": [
+    {"id": "census", "components": [{"type": "Census"}]},
+    {"id": "later", "children": [{"id": "child", "children": [{"id": "grandchild"}]}]},
+    {"id": "off", "active": false, "children": [{"id": "underOff"}]},
+    {"id": "parent", "children": [{"id": "offChild", "active": false}]}]})"));
+  const auto& seen = h.Find("census")->GetComponent<Census>()->seen;
+  const std::map<std::string, bool> expected = {{"census", true},  {"later", true},    {"child", true},
+                                                {"grandchild", true}, {"off", false}, {"underOff", false},
+                                                {"parent", true},  {"offChild", false}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(LifecycleTest, AnObjectDeactivatedByAnEarlierAwakeGetsNoMoments) {
+  // "a" deactivates "b" in its Awake, before the load has reached "b".
+  class Switcher : public engine::Behaviour {
+   public:
+    engine::Ref<engine::GameObject> target;
+    void Awake() override {
+      if (target) target->SetActive(false);
+    }
+  };
+  engine::TypeRegistry::Instance().Add<Switcher, engine::Behaviour>("Switcher").Field("target", &Switcher::target);
+  ASSERT_TRUE(h.LoadText(R"({"name": "T", "objects": [
+    {"id": "a", "components": [{"type": "Switcher", "target": {"ref": "b"}}]},
+    {"id": "b", "components": [{"type": "Probe", "label": "b"}], "children": [
+      {"id": "c", "components": [{"type": "Probe", "label": "c"}]}]},
+    {"id": "d", "components": [{"type": "Probe", "label": "d"}]}]})"));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"d.Awake", "d.OnEnable"}));
+  EXPECT_FALSE(h.Find("c")->activeInHierarchy());
+  h.Find("b")->SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatedTime) {

@@ -302,6 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MakeStoreWithKeys(f, 1);
                       RawSql(f, "INSERT INTO prefs VALUES('levelAt', 'int', 'not a number')");
                     }},
+        // Rows out of key order: a quick check passes it, yet a delete on it removed another key.
+        BadFileCase{"RowsOutOfOrder",
+                    [](const std::filesystem::path& f) {
+                      std::filesystem::copy_file(std::filesystem::path(VANTOR_SOURCE_DIR) /
+                                                     "tests/fuzz/regressions/preference_store/rows_out_of_order.db",
+                                                 f, std::filesystem::copy_options::overwrite_existing);
+                    }},
         BadFileCase{"DamagedPages",
                     [](const std::filesystem::path& f) {
                       MakeStoreWithKeys(f, 400);

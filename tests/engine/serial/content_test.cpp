@@ -1,6 +1,7 @@
 #include "tests/engine/core/probe.h"
 #include "tests/support/harness.h"
 
+#include "engine/physics2d/box_collider2d.h"
 #include "engine/serial/binding.h"
 #include "engine/serial/inspect.h"
 #include "engine/serial/instantiate.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace vantor::testing {
 namespace {
@@ -68,6 +70,8 @@ TEST_F(ContentTest, ABadFileIsRefusedWithOneErrorNamingFileObjectAndField) {
        "bad.json: object 'a', field 'onClick': object 'a' has no Probe"},
       {"child fault", R"([{"id": "a", "children": [{"id": "c", "scale": "big"}]}])",
        "bad.json: object 'c', field 'scale': expected [x, y, z], got a string"},
+      {"second body", R"([{"id": "a", "components": [{"type": "Rigidbody2D"}, {"type": "Rigidbody2D"}]}])",
+       "bad.json: object 'a', field 'type': an object holds one Rigidbody2D; this is a second one"},
   };
   for (const Case& c : cases) {
     h.log.Clear();
@@ -81,6 +85,33 @@ TEST_F(ContentTest, ABadFileIsRefusedWithOneErrorNamingFileObjectAndField) {
   h.log.Clear();
   EXPECT_FALSE(h.LoadText("{ not json", "broken.json"));
   EXPECT_EQ(h.log.At(engine::LogLevel::Error), (std::vector<std::string>{"broken.json: does not parse as JSON"}));
+}
+
+// Scenes saved from fuzzing: numbers beyond their field's type and paths the file
+// system refuses are each one error line, never an abort or a silently wrapped value.
+TEST_F(ContentTest, SavedFuzzScenesAreRefusedWithOneErrorLine) {
+  const std::string saved = std::string(VANTOR_SOURCE_DIR) + "/tests/fuzz/regressions/scene/";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"int_field_1e110.json",
+       "bad.json: object 'a', field 'sortingOrder': expected an integer from -2147483648 to 2147483647, got 1e+110"},
+      {"int_field_2pow32plus1.json",
+       "bad.json: object 'a', field 'sortingOrder': expected an integer from -2147483648 to 2147483647, got 4294967297"},
+      {"long_sprite_path.json", "bad.json: object 'a', field 'sprite': sprite 'sprites/" + std::string(300, 'A') +
+                                    ".png' not found (is it built from its SVG?)"},
+  };
+  for (const auto& [file, expected] : cases) {
+    std::ifstream in(saved + file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << file;
+    h.log.Clear();
+    EXPECT_FALSE(h.LoadText(text, "bad.json")) << file;
+    EXPECT_EQ(h.log.At(engine::LogLevel::Error), std::vector<std::string>{expected}) << file;
+  }
+  h.log.Clear();
+  ASSERT_TRUE(h.LoadText(R"({"objects": [{"id": "a", "components": [{"type": "SpriteRenderer", "sortingOrder": -2147483648},
+                                                                     {"type": "Probe", "label": "x"}]}]})",
+                         "edge.json"));
+  EXPECT_TRUE(h.log.At(engine::LogLevel::Error).empty());
 }
 
 TEST_F(ContentTest, TemplateEntriesOverrideFieldsAndKeepInternalReferences) {
@@ -99,6 +130,25 @@ TEST_F(ContentTest, TemplateEntriesOverrideFieldsAndKeepInternalReferences) {
   // Each copy's reference points at its own child.
   EXPECT_EQ(p1->GetComponent<Probe>()->other.get(), &p1->transform().GetChild(0)->gameObject());
   EXPECT_EQ(p2->GetComponent<Probe>()->other.get(), &p2->transform().GetChild(0)->gameObject());
+}
+
+TEST_F(ContentTest, TwoComponentsOfOneTypeAreBothKeptPairingWithTheTemplateInOrder) {
+  ASSERT_TRUE(h.LoadText(R"({"objects": [
+      {"id": "plain", "components": [{"type": "BoxCollider2D", "size": [1, 2]},
+                                     {"type": "BoxCollider2D", "size": [3, 4], "isTrigger": true}]},
+      {"id": "p", "template": "Pair", "components": [{"type": "Probe", "label": "override"},
+                                                     {"type": "Probe", "label": "added"}]}]})"));
+  const auto boxes = h.Find("plain")->GetComponents<engine::BoxCollider2D>();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0]->size(), engine::Vector2(1, 2));
+  EXPECT_FALSE(boxes[0]->isTrigger());
+  EXPECT_EQ(boxes[1]->size(), engine::Vector2(3, 4));
+  EXPECT_TRUE(boxes[1]->isTrigger());
+  const auto probes = h.Find("p")->GetComponents<Probe>();
+  ASSERT_EQ(probes.size(), 2u) << "the first entry overrides the template's probe, the second adds one";
+  EXPECT_EQ(probes[0]->label, "override");
+  EXPECT_EQ(probes[0]->other.get(), &h.Find("p")->transform().GetChild(0)->gameObject());
+  EXPECT_EQ(probes[1]->label, "added");
 }
 
 TEST_F(ContentTest, InstantiateCopiesAuthoredFieldsRemapsReferencesAndWakesInsideTheCall) {

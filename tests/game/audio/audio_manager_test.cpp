@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/loopback_audio_device.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ Harness::Options GameOptions(const std::string& content = "", bool mix = true) {
 /// Peak sample magnitude of the next `seconds` the loopback device mixes.
 int Peak(double seconds) {
   int peak = 0;
-  for (std::int16_t s : engine::AudioSystem::Current()->loopback()->Render(seconds))
+  for (std::int16_t s : engine::Runtime::CurrentSystem<engine::AudioSystem>()->loopback()->Render(seconds))
     peak = std::max(peak, std::abs(static_cast<int>(s)));
   return peak;
 }
@@ -100,7 +101,7 @@ TEST(AudioManagerTiming, ACueEndsOneClipLengthLaterWhetherSoundIsMixedOrOnlyTime
     Harness local{GameOptions("", mix)};
     ASSERT_TRUE(local.LoadText(R"({"objects": [{"id": "audio", "components": [{"type": "AudioManager",
         "sounds": [{"name": "Crunch", "clip": "sounds/Crunch.wav", "pitch": 1.5, "pitchVariance": 0}]}]}]})"));
-    EXPECT_EQ(engine::AudioSystem::Current()->loopback() != nullptr, mix);
+    EXPECT_EQ(engine::Runtime::CurrentSystem<engine::AudioSystem>()->loopback() != nullptr, mix);
     auto& manager = *local.Find("audio")->GetComponent<AudioManager>();
     manager.Play("Crunch");
     const engine::AudioSource& source = *manager.sounds[0].source;

@@ -6,6 +6,8 @@
 #include "game/level/monster.h"
 #include "tests/game/level/level_fixture.h"
 
+#include <algorithm>
+
 namespace vantor::testing {
 namespace {
 
@@ -165,6 +167,35 @@ TEST_F(LevelControllerTest, ClearWaitsForEveryMonsterAndRestoresTheControllersMe
   h->Frames(1);
   EXPECT_EQ(ScoreScript::scoreValue, 501);
   EXPECT_FLOAT_EQ(health.health, 75);
+}
+
+TEST_F(LevelControllerTest, AControllerFirstInTheFileRecordsTheMonstersAfterIt) {
+  tree.Scene("Level5", R"([
+    {"id": "controller", "components": [{"type": "LevelController", "_nextLevelName": "Level6"}]},
+    {"id": "m1", "components": [{"type": "Monster"}]},
+    {"id": "group", "children": [{"id": "m2", "components": [{"type": "MonsterWithAnimation"}]}]}])");
+  ASSERT_TRUE(h->LoadScene("Level5"));
+  EXPECT_EQ(Get<LevelController>("controller")._monsters.size(), 1u);
+  EXPECT_EQ(Get<LevelController>("controller")._monstersanim.size(), 1u);
+  h->Frames(80);
+  EXPECT_EQ(Active(), "Level5") << "the level stands while its monsters live";
+  EXPECT_EQ(ScoreScript::scoreValue, 0);
+}
+
+TEST_F(LevelControllerTest, AClearWhoseNextLevelFailsToLoadCountsAndSubmitsOnce) {
+  tree.Scene("Level5", LevelObjects("Level404"));
+  ASSERT_TRUE(h->LoadScene("Level5"));
+  h->Frames(75);
+  EXPECT_EQ(ScoreScript::scoreValue, 40275);
+  ASSERT_EQ(h->log.At(engine::LogLevel::Error).size(), 1u) << "the failed load is the one error line";
+  h->Frames(120);
+  EXPECT_EQ(Active(), "Level5");
+  EXPECT_EQ(ScoreScript::scoreValue, 40275) << "no clear frame is counted after the next level was asked for";
+  EXPECT_EQ(submitter().sent, std::vector<std::int32_t>{40275});
+  EXPECT_EQ(h->log.At(engine::LogLevel::Error).size(), 1u);
+  const auto info = h->log.At(engine::LogLevel::Info);
+  EXPECT_EQ(std::count(info.begin(), info.end(), "Your Score Is Being Submitted40275"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("levelAt"), 8);
 }
 
 TEST_F(LevelControllerTest, AnEmptyMeterOpensTheGameOverScene) {

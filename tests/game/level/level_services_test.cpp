@@ -2,6 +2,7 @@
 // network's presenter and the embedded game backend's leaderboard manager.
 
 #include "adnet/ad_network.h"
+#include "adnet/ad_system.h"
 #include "backend/embedded/embedded_backend_client.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/button.h"
@@ -61,7 +62,7 @@ TEST_F(LevelServicesTest, EachLevelsControllerAndScoreLabelReachTheScenesRealSer
 TEST_F(LevelServicesTest, TheBannerShowsAndTheScoreReachesTheBackendAfterTheDeviceLogin) {
   ASSERT_TRUE(h->LoadScene("Level1"));
   h->Seconds(3);
-  adnet::AdNetwork& network = *adnet::AdNetwork::Current();
+  adnet::AdNetwork& network = *adnet::AdSystem::CurrentNetwork();
   EXPECT_EQ(network.bannerShown(), "banner");
   EXPECT_EQ(network.bannerPosition(), adnet::BannerPosition::BottomCenter);
   ASSERT_TRUE(Get<PlayfabManager>("playfab")._hasLoggedIn);

@@ -41,9 +41,8 @@ void PrintTo(const Cue& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(BuiltCue, SoundsLikeItsName) {
   const Cue& c = GetParam();
-  std::string error;
-  const auto clip = engine::AudioClip::Load(SoundPath(c.name), error);
-  ASSERT_TRUE(clip) << error;
+  const auto clip = engine::AudioClip::Load(SoundPath(c.name));
+  ASSERT_TRUE(clip) << clip.error().message;
   EXPECT_EQ(clip->sampleRate(), 44100);
   EXPECT_EQ(clip->channels(), 1);
   const std::vector<double> x = test::ToDouble(clip->samples());
@@ -88,9 +87,8 @@ class BuiltMusic : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BuiltMusic, IsASeamlessLoopOfBassAndMelody) {
   const std::string name = GetParam();
-  std::string error;
-  const auto clip = engine::AudioClip::Load(SoundPath(name), error);
-  ASSERT_TRUE(clip) << error;
+  const auto clip = engine::AudioClip::Load(SoundPath(name));
+  ASSERT_TRUE(clip) << clip.error().message;
   const Recipe recipe = LoadRecipe(name);
   ASSERT_TRUE(recipe.sequence && recipe.sequence->loop);
   const double seconds = recipe.sequence->beats * 60.0 / recipe.sequence->tempo;
@@ -120,7 +118,7 @@ TEST_P(BuiltMusic, IsASeamlessLoopOfBassAndMelody) {
   EXPECT_GT(loudest, 1.5 * quietest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, BuiltMusic, ::testing::Values("MenuMusic", "LevelMusic"));
+INSTANTIATE_TEST_SUITE_P(Loops, BuiltMusic, ::testing::Values("MenuMusic", "LevelMusic", "DesertMusic", "NightMusic", "SnowMusic"));
 
 TEST(BuiltSounds, EveryRecipeIsBuiltAndAllTogetherStaySmall) {
   std::uintmax_t bytes = 0;
@@ -130,7 +128,8 @@ TEST(BuiltSounds, EveryRecipeIsBuiltAndAllTogetherStaySmall) {
     ASSERT_TRUE(std::filesystem::exists(wav)) << wav;
     bytes += std::filesystem::file_size(wav);
   }
-  EXPECT_LT(bytes, 3u * 1024 * 1024);
+  // The effects, the menu loop and one loop for each of the four level themes.
+  EXPECT_LT(bytes, 7u * 1024 * 1024);
 }
 
 }  // namespace

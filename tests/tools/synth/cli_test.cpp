@@ -50,9 +50,8 @@ class SynthProgram : public ::testing::Test {
 TEST_F(SynthProgram, WritesTheWavOfAGoodRecipe) {
   Write("beep.json", R"({"layers": [{"wave": "square", "freq": 880, "envelope": {"type": "exp", "decay": 0.1}}]})");
   ASSERT_EQ(Run("beep.json", "beep.wav"), 0) << errors_;
-  std::string error;
-  const auto clip = engine::AudioClip::Load(Path("beep.wav"), error);
-  ASSERT_TRUE(clip) << error;
+  const auto clip = engine::AudioClip::Load(Path("beep.wav"));
+  ASSERT_TRUE(clip) << clip.error().message;
   EXPECT_EQ(clip->sampleRate(), 44100);
   EXPECT_EQ(clip->channels(), 1);
   EXPECT_NEAR(clip->length(), 0.102, 0.002);

@@ -1,0 +1,190 @@
+#include "engine/physics3d/physics_world3d.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/hooks.h"
+#include "engine/physics3d/bullet_math.h"
+#include "engine/physics3d/collider.h"
+#include "engine/physics3d/collision.h"
+#include "engine/physics3d/physics3d.h"
+#include "engine/physics3d/rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+/// The collider behind one side of a manifold; `index` is the child shape of a body's compound.
+Collider* ColliderOf(const btCollisionObject* object, int index) {
+  const auto* tag = static_cast<const BodyTag*>(object->getUserPointer());
+  if (!tag) return nullptr;
+  if (tag->collider) return tag->collider;
+  return tag->body ? tag->body->SolidAt(index) : nullptr;
+}
+
+}  // namespace
+
+PhysicsWorld3D::PhysicsWorld3D(Scene& scene)
+    : scene_(scene),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())) {
+  // Bullet tells of manifolds through process-wide hooks; each finds its world by the bodies' tags.
+  gContactStartedCallback = &PhysicsWorld3D::ManifoldStarted;
+  gContactEndedCallback = &PhysicsWorld3D::ManifoldEnded;
+  world_->getSolverInfo().m_numIterations = Physics3D::kSolverIterations;
+  ApplyGravity();
+}
+
+PhysicsWorld3D::~PhysicsWorld3D() = default;
+
+PhysicsWorld3D& PhysicsWorld3D::Of(const GameObject& object) { return object.scene().Data<PhysicsWorld3D>(); }
+
+void PhysicsWorld3D::ApplyGravity() { world_->setGravity(bullet::ToBt(Physics3D::gravity())); }
+
+void PhysicsWorld3D::Add(Rigidbody& body) { bodies_.push_back(&body); }
+void PhysicsWorld3D::Remove(Rigidbody& body) { Erase(bodies_, &body); }
+void PhysicsWorld3D::AddOwnObject(Collider& collider) { ownObjects_.push_back(&collider); }
+void PhysicsWorld3D::RemoveOwnObject(Collider& collider) { Erase(ownObjects_, &collider); }
+
+void PhysicsWorld3D::Step(float dt) {
+  BeforeStep(dt);
+  stepping_ = true;
+  // No sub-steps: exactly one step of dt, as a fixed step asks.
+  world_->stepSimulation(dt, 0, dt);
+  stepping_ = false;
+  ++steps_;
+  WriteBack();
+  ResolveStarted();
+  Dispatch();
+}
+
+void PhysicsWorld3D::BeforeStep(float dt) {
+  for (Rigidbody* rb : bodies_) rb->BeforeStep(dt);
+  for (size_t i = 0; i < ownObjects_.size(); ++i) ownObjects_[i]->BeforeStep();
+}
+
+void PhysicsWorld3D::WriteBack() {
+  for (Rigidbody* rb : bodies_) rb->AfterStep();
+}
+
+PhysicsWorld3D* PhysicsWorld3D::WorldOf(const btPersistentManifold& manifold) {
+  const auto* tag = static_cast<const BodyTag*>(manifold.getBody0()->getUserPointer());
+  return tag ? tag->world : nullptr;
+}
+
+void PhysicsWorld3D::ManifoldStarted(btPersistentManifold* const& manifold) {
+  if (PhysicsWorld3D* w = WorldOf(*manifold)) w->Started(manifold);
+}
+
+void PhysicsWorld3D::ManifoldEnded(btPersistentManifold* const& manifold) {
+  if (PhysicsWorld3D* w = WorldOf(*manifold)) w->Ended(manifold);
+}
+
+void PhysicsWorld3D::Started(btPersistentManifold* manifold) { started_.push_back(manifold); }
+
+void PhysicsWorld3D::Ended(btPersistentManifold* manifold) {
+  // Gained and lost its points within one step: nothing happened.
+  if (auto it = std::find(started_.begin(), started_.end(), manifold); it != started_.end()) {
+    started_.erase(it);
+    return;
+  }
+  auto found = manifoldPairs_.find(manifold);
+  if (found == manifoldPairs_.end()) return;
+  const Pair pair = found->second;
+  manifoldPairs_.erase(found);
+  auto touching = touching_.find(pair);
+  if (touching == touching_.end() || --touching->second > 0) return;
+  touching_.erase(touching);
+  // Outside the step the end comes from our own removal of a body or collider: no handler.
+  if (!stepping_) return;
+  auto* a = const_cast<Collider*>(pair.first);
+  auto* b = const_cast<Collider*>(pair.second);
+  events_.push_back({a, b, false, a->isTrigger() || b->isTrigger(), Vector3(0), {}, Vector3(0)});
+}
+
+void PhysicsWorld3D::ResolveStarted() {
+  auto velocityBefore = [](const Collider& c) {
+    const Rigidbody* rb = c.attachedRigidbody();
+    return rb ? rb->velocityBefore_ : Vector3(0);
+  };
+  for (btPersistentManifold* m : started_) {
+    if (m->getNumContacts() == 0) continue;
+    const btManifoldPoint& first = m->getContactPoint(0);
+    Collider* a = ColliderOf(m->getBody0(), first.m_index0);
+    Collider* b = ColliderOf(m->getBody1(), first.m_index1);
+    if (!a || !b) continue;
+    const Pair pair = a < b ? Pair(a, b) : Pair(b, a);
+    manifoldPairs_[m] = pair;
+    if (touching_[pair]++ > 0) continue;  // the pair touches already through another manifold
+    ContactEvent e{a, b, true, a->isTrigger() || b->isTrigger(), velocityBefore(*b) - velocityBefore(*a), {}, {}};
+    if (!e.trigger) {
+      for (int i = 0; i < m->getNumContacts(); ++i) {
+        const btManifoldPoint& p = m->getContactPoint(i);
+        e.points.emplace_back(bullet::FromBt(p.getPositionWorldOnB()), p.getDistance());
+      }
+      e.normal = bullet::FromBt(first.m_normalWorldOnB);
+    }
+    events_.push_back(std::move(e));
+  }
+  started_.clear();
+}
+
+void PhysicsWorld3D::Dispatch() {
+  if (events_.empty()) return;
+  const std::vector<ContactEvent> events = std::move(events_);
+  events_.clear();
+  for (const ContactEvent& e : events) {
+    Deliver(e, true);
+    Deliver(e, false);
+  }
+}
+
+void PhysicsWorld3D::Deliver(const ContactEvent& e, bool sideA) {
+  Collider* self = sideA ? e.a : e.b;
+  Collider* other = sideA ? e.b : e.a;
+  if (!self->cell()->object || !other->cell()->object) return;
+  GameObject* receivers[2] = {&self->gameObject(), nullptr};
+  if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != receivers[0])
+    receivers[1] = &rb->gameObject();
+
+  Collision collision;
+  if (!e.trigger) {
+    collision.gameObject = &other->gameObject();
+    collision.collider = other;
+    collision.otherCollider = self;
+    collision.rigidbody = other->attachedRigidbody();
+    collision.otherRigidbody = self->attachedRigidbody();
+    collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
+    // Bullet's normal points from b towards a; each side gets it pointing towards itself.
+    const Vector3 normal = sideA ? e.normal : -e.normal;
+    for (const auto& [point, separation] : e.points) collision.contacts.push_back({point, normal, separation});
+  }
+  for (GameObject* go : receivers) {
+    if (!go || !go->activeInHierarchy()) continue;
+    const auto& components = go->components();
+    const size_t count = components.size();
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+      Component* c = components[i].get();
+      if (!c->awoken() || !c->cell()->object) continue;
+      if (e.trigger) {
+        if (e.begin) detail::Guard(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*other); });
+        else detail::Guard(*c, "OnTriggerExit", [&] { c->OnTriggerExit(*other); });
+      } else {
+        if (e.begin) detail::Guard(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+        else detail::Guard(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "game/launchers/birdtrail.h"
+
+void birdtrail::OnMouseUp() {
+  if (_particleSystem) _particleSystem->Play();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the launchers' and camera components with their fields and operations.
+void RegisterLaunchersTypes();

@@ -1,0 +1,5 @@
+#include "game/level/waiting_bird.h"
+
+void WaitingBird::Update() {
+  if (bird && bird->activeSelf()) gameObject().SetActive(false);
+}

@@ -1,0 +1,230 @@
+"""Pieces and structures of the level generator.
+
+A `Level` collects pieces (templates placed at a position) with the helpers below,
+which stack them the way the physics wants them: every piece rests on the ground, on
+a static rock, or on the pieces under it, 0.01 units apart so nothing starts inside
+anything. When the level is written, each breakable piece's health is set to the
+contacts it rests in (which it counts from the first physics step) plus a margin of
+its material, so the level stands still until the first shot.
+"""
+
+GROUND = -3.6
+GAP = 0.01
+PIVOT = (-7.0, -2.15)
+
+# Box pieces: template -> (width, height, break component, margin of hits it takes).
+BOXES = {
+    "WoodPost": (0.25, 1.2, "plankbreakscript", 3),
+    "WoodPlankLong": (2.0, 0.25, "plankbreakscript", 3),
+    "WoodPlankShort": (1.0, 0.25, "plankbreakscript", 3),
+    "WoodBlock": (0.5, 0.5, "plankbreakscript", 3),
+    "IcePost": (0.25, 1.2, "icebreakscript", 1),
+    "IcePlankLong": (2.0, 0.25, "icebreakscript", 1),
+    "IcePlankShort": (1.0, 0.25, "icebreakscript", 1),
+    "IceBrick": (0.5, 0.5, "icebreakscript", 1),
+    "StonePost": (0.25, 1.2, None, 0),
+    "StonePlankLong": (2.0, 0.25, None, 0),
+    "StonePlankShort": (1.0, 0.25, None, 0),
+    "StoneBlock": (0.5, 0.5, None, 0),
+    "Crate": (0.6, 0.6, "newcratescript2", 2),
+    "CrateHits": (0.6, 0.6, None, 0),
+    "Tnt": (0.6, 0.6, "newcratescript2", 1),
+}
+# Round pieces: template -> radius.
+CIRCLES = {"Monster": 0.33, "MonsterAnimated": 0.33, "MonsterBig": 0.48, "Apple": 0.2}
+MONSTERS = {"s": "Monster", "a": "MonsterAnimated", "b": "MonsterBig"}
+# Static rocks that hold things up: template -> (width, height).
+ROCKS = {"RockSmall": (1.0, 0.8), "RockMound": (2.4, 1.0), "RockPillar": (1.2, 2.0), "RockTall": (1.2, 3.2)}
+MATERIAL = {"wood": "Wood", "ice": "Ice", "stone": "Stone"}
+
+# Birds: letter -> (template, component, rest offset from the pivot).
+BIRDS = {"R": ("RedBird", "BirdNew"), "Y": ("YellowBird", "BirdYellow"), "O": ("OrangeBird", "Bird")}
+BIRD_RADIUS = {"R": 0.28, "Y": 0.29, "O": 0.28}
+BIRD_SPRITES = {"R": "sprites/level/bird_red.svg", "Y": "sprites/level/bird_yellow.svg",
+                "O": "sprites/level/bird_orange.svg"}
+
+
+class Piece:
+    def __init__(self, template, x, y, rotation=0):
+        self.template = template
+        self.x = x
+        self.y = y
+        self.rotation = rotation
+        self.health = None
+
+    @property
+    def round(self):
+        return self.template in CIRCLES
+
+    def box(self):
+        """Half extents of the piece's box (round pieces: of their bounding box)."""
+        if self.round:
+            r = CIRCLES[self.template]
+            return r, r
+        if self.template in ROCKS:
+            w, h = ROCKS[self.template]
+        elif self.template == "IceBlock":
+            w, h = 0.5, 0.5
+        else:
+            w, h = BOXES[self.template][:2]
+        if self.rotation in (90, -90):
+            w, h = h, w
+        return w / 2, h / 2
+
+
+def _touching(a, b, slack=0.03):
+    ax, ay = a.box()
+    bx, by = b.box()
+    dx = abs(a.x - b.x) - (ax + bx)
+    dy = abs(a.y - b.y) - (ay + by)
+    if a.round or b.round:
+        # A round piece rests on a box below it or holds one above it.
+        return dy <= slack and dx < -0.05
+    return (dy <= slack and dx < -0.01) or (dx <= slack and dy < -0.01)
+
+
+class Level:
+    def __init__(self, number, theme, birds, idea):
+        self.number = number
+        self.theme = theme
+        self.birds = birds
+        self.idea = idea
+        self.pieces = []
+        self.statics = []
+        self.decor = []
+
+    # --- single pieces; `base` is the height of what the piece stands on ---
+    def add(self, template, x, y, rotation=0):
+        piece = Piece(template, round(x, 4), round(y, 4), rotation)
+        self.pieces.append(piece)
+        return piece
+
+    def put(self, template, x, base, rotation=0):
+        """Stands a piece on `base` and returns the height of its top."""
+        piece = Piece(template, x, 0, rotation)
+        half = piece.box()[1]
+        self.add(template, x, base + GAP + half, rotation)
+        return base + GAP + 2 * half
+
+    def post(self, mat, x, base):
+        return self.put(MATERIAL[mat] + "Post", x, base)
+
+    def lying(self, mat, x, base):
+        """A post laid on its side: a low, long beam."""
+        return self.put(MATERIAL[mat] + "Post", x, base, 90)
+
+    def plank(self, mat, x, base, long=True):
+        return self.put(MATERIAL[mat] + ("PlankLong" if long else "PlankShort"), x, base)
+
+    def block(self, mat, x, base):
+        name = {"wood": "WoodBlock", "ice": "IceBrick", "stone": "StoneBlock"}[mat]
+        return self.put(name, x, base)
+
+    def crate(self, x, base, hits=False):
+        return self.put("CrateHits" if hits else "Crate", x, base)
+
+    def tnt(self, x, base):
+        return self.put("Tnt", x, base)
+
+    def apple(self, x, base):
+        return self.put("Apple", x, base)
+
+    def monster(self, x, base, kind="s"):
+        return self.put(MONSTERS[kind], x, base)
+
+    def rock(self, kind, x, base=GROUND):
+        w, h = ROCKS[kind]
+        self.statics.append(Piece(kind, x, base + h / 2))
+        return base + h
+
+    def hanging_ice(self, x, y):
+        """An ice cube held by a chain from above the view: shatters at the first touch."""
+        self.statics.append(Piece("IceBlock", x, y))
+        self.decor.append(("sprites/level/chain.svg", x, y + 0.25 + 3.0, -1))
+
+    # --- structures ---
+    def hut(self, x, base, mat="wood", roof=None, long=True, inside=None):
+        """Two posts under a plank; `inside` a monster kind standing between the posts."""
+        half = 0.85 if long else 0.375
+        self.post(mat, x - half, base)
+        top = self.post(mat, x + half, base)
+        if inside:
+            self.monster(x, base, inside)
+        return self.plank(roof or mat, x, top, long)
+
+    def tower(self, x, base, mats, inside=(), crown=None):
+        """Huts stacked on each other, one material a floor; `crown` a monster on top."""
+        for i, mat in enumerate(mats):
+            base = self.hut(x, base, mat, inside=inside[i] if i < len(inside) else None)
+        if crown:
+            self.monster(x, base, crown)
+        return base
+
+    def column(self, x, base, mats):
+        """Blocks stacked straight up, one material a block."""
+        for mat in mats:
+            base = self.block(mat, x, base)
+        return base
+
+    def wall(self, x, base, mat, height):
+        """A wall of posts standing on each other."""
+        for _ in range(height):
+            base = self.post(mat, x, base)
+        return base
+
+    def bunker(self, x, base, wall="stone", roof="stone", inside="s", rows=2):
+        """Block walls under a plank with a monster shut in between them."""
+        for side in (-0.75, 0.75):
+            top = self.column(x + side, base, [wall] * rows)
+        if inside:
+            self.monster(x, base, inside)
+        return self.plank(roof, x, top)
+
+    def pyramid(self, x, base, mat, rows):
+        """Rows of blocks, each one block shorter than the one under it."""
+        for row in range(rows):
+            n = rows - row
+            for i in range(n):
+                self.block(mat, x + (i - (n - 1) / 2) * 0.55, base)
+            base += 0.5 + GAP
+        return base
+
+    def tnt_row(self, x, base, n, step=0.65):
+        for i in range(n):
+            self.tnt(x + i * step, base)
+
+    # --- writing ---
+    def settle_health(self):
+        solid = self.pieces + self.statics
+        for piece in self.pieces:
+            if piece.round:
+                continue
+            _, _, component, margin = BOXES[piece.template]
+            if component is None:
+                continue
+            contacts = sum(1 for other in solid if other is not piece and _touching(piece, other))
+            if piece.y - piece.box()[1] <= GROUND + 0.03:
+                contacts += 1
+            piece.health = contacts + margin
+
+    def check(self):
+        """Refuses a level whose pieces start inside each other or with something resting on a monster."""
+        solid = self.pieces + self.statics
+        for i, a in enumerate(solid):
+            for b in solid[i + 1:]:
+                ax, ay = a.box()
+                bx, by = b.box()
+                if abs(a.x - b.x) - (ax + bx) < -0.02 and abs(a.y - b.y) - (ay + by) < -0.02:
+                    raise ValueError(f"Level{self.number}: {a.template} at x={a.x} overlaps {b.template} at x={b.x}")
+        for m in self.pieces:
+            if m.template not in ("Monster", "MonsterAnimated", "MonsterBig"):
+                continue
+            for other in self.pieces + self.statics:
+                if other is m:
+                    continue
+                ox, oy = other.box()
+                r = CIRCLES[m.template]
+                if other.y > m.y and abs(other.x - m.x) < ox + r * 0.6 and other.y - oy - (m.y + r) < 0.02:
+                    raise ValueError(f"Level{self.number}: {other.template} rests on a monster at x={m.x}")
+            if m.x < -5 or m.x > 13.5:
+                raise ValueError(f"Level{self.number}: monster outside the field at x={m.x}")

@@ -1,0 +1,608 @@
+"""The 72 levels: each a short description built from the pieces of build.py.
+
+`birds` lists the birds offered, in order: R red (pulled round the sling, a lob),
+O orange (its power grows with the pull), Y yellow (a fast straight shot; it has no
+next bird, so it is always offered last). Themes: meadow 1-18, desert 19-36,
+night 37-54, snow 55-72. Heights: the ground is at y = -3.6; x runs from -10 at the
+left of the view to 10 at its right; the sling stands at x = -7.
+"""
+
+from build import GROUND as G, Level
+
+LEVELS = {}
+
+
+def level(number, theme, birds, idea):
+    def register(body):
+        def make():
+            lv = Level(number, theme, birds, idea)
+            body(lv)
+            return lv
+        LEVELS[number] = make
+        return body
+    return register
+
+
+# ---------------------------------------------------------------- meadow: one idea each
+
+@level(1, "meadow", "RRR", "a tower to topple")
+def _(lv):
+    lv.tower(2.5, G, ["wood", "wood"], crown="a")
+    lv.monster(4.4, G, "s")
+    lv.crate(6.0, G)
+
+
+@level(2, "meadow", "RRR", "ice shatters")
+def _(lv):
+    lv.hut(3.5, G, "ice", inside="s")
+    top = lv.hut(6.0, G, "ice", inside="a")
+    lv.monster(6.0, top, "s")
+
+
+@level(3, "meadow", "RRR", "TNT chains")
+def _(lv):
+    lv.tnt_row(2.6, G, 3)
+    lv.monster(4.6, G, "s")
+    lv.tnt_row(5.3, G, 2)
+    lv.monster(6.9, G, "a")
+    lv.crate(7.7, G)
+
+
+@level(4, "meadow", "RRR", "a monster under a roof")
+def _(lv):
+    lv.hut(4.5, G, "wood", roof="stone", inside="s")
+    lv.hut(7.5, G, "wood", roof="stone", inside="a")
+
+
+@level(5, "meadow", "RRR", "a wall in front: lob over it")
+def _(lv):
+    lv.rock("RockPillar", 2.5)
+    lv.monster(4.2, G, "s")
+    lv.hut(6.5, G, "wood", inside="a")
+
+
+@level(6, "meadow", "Y", "the yellow bird flies fast and straight")
+def _(lv):
+    lv.column(3.0, G, ["wood", "wood"])
+    lv.column(3.6, G, ["wood"])
+    lv.monster(5.5, G, "s")
+    lv.rock("RockSmall", 8.5)
+    lv.monster(8.5, G + 0.8, "a")
+
+
+@level(7, "meadow", "ORR", "the orange bird: the longer the pull, the harder the throw")
+def _(lv):
+    lv.rock("RockTall", 8.6)
+    lv.monster(8.6, G + 3.2, "s")
+    lv.hut(5.0, G, "wood", inside="a")
+
+
+@level(8, "meadow", "RRR", "apples mend the bird; a big monster takes a big hit")
+def _(lv):
+    lv.apple(0.5, G)
+    lv.hut(4.0, G, "wood", inside="b")
+    lv.apple(6.0, G)
+    top = lv.hut(7.5, G, "wood")
+    lv.monster(7.5, top, "s")
+
+
+@level(9, "meadow", "RRR", "hanging ice shatters at a touch")
+def _(lv):
+    lv.hanging_ice(1.0, 0.5)
+    lv.hanging_ice(2.5, -0.5)
+    top = lv.tower(5.5, G, ["ice", "wood"], inside=["s"])
+    lv.monster(5.5, top, "a")
+
+
+@level(10, "meadow", "RRR", "two towers, TNT between them")
+def _(lv):
+    top = lv.tower(3.0, G, ["wood", "wood"])
+    lv.monster(3.0, top, "s")
+    lv.tnt(4.6, G)
+    lv.tnt(5.2, G)
+    lv.tower(7.0, G, ["ice", "ice"], inside=["a", "s"])
+
+
+@level(11, "meadow", "RRY", "ice house behind a crate wall")
+def _(lv):
+    lv.crate(2.5, G, hits=True)
+    lv.crate(2.5, G + 0.61, hits=True)
+    lv.hut(5.0, G, "ice", inside="s")
+    top = lv.hut(5.0, G + 1.47, "ice")
+    lv.monster(5.0, top, "a")
+    lv.monster(7.5, G, "s")
+
+
+@level(12, "meadow", "RRR", "a pyramid with a crown")
+def _(lv):
+    top = lv.pyramid(5.0, G, "wood", 3)
+    lv.monster(5.0, top, "a")
+    lv.monster(7.2, G, "s")
+    lv.monster(3.0, G, "s")
+
+
+@level(13, "meadow", "RRR", "stone roofs over two monsters, one on a rock")
+def _(lv):
+    lv.rock("RockMound", 3.5)
+    lv.hut(3.5, G + 1.0, "wood", roof="stone", inside="s")
+    lv.hut(7.0, G, "ice", roof="stone", inside="a")
+
+
+@level(14, "meadow", "ORY", "a far tower: orange for reach, yellow to finish")
+def _(lv):
+    lv.tower(8.0, G, ["wood", "ice", "wood"], inside=["s", None, "a"])
+    lv.column(4.0, G, ["stone", "stone"])
+
+
+@level(15, "meadow", "RRR", "a TNT cellar under a wooden house")
+def _(lv):
+    lv.tnt(4.6, G)
+    lv.tnt(5.4, G)
+    top = lv.plank("wood", 5.0, G + 0.61)
+    lv.hut(5.0, top, "wood", inside="a")
+    lv.monster(8.0, G, "s")
+
+
+@level(16, "meadow", "RRR", "behind a rock, under ice")
+def _(lv):
+    lv.rock("RockPillar", 3.0)
+    lv.hut(5.5, G, "ice", inside="s")
+    lv.hut(7.8, G, "ice", inside="a")
+
+
+@level(17, "meadow", "RRY", "a bridge between two rocks")
+def _(lv):
+    lv.rock("RockPillar", 3.6)
+    lv.rock("RockPillar", 6.4)
+    top = lv.plank("wood", 5.0, G + 2.0)
+    lv.monster(5.0, top, "s")
+    lv.monster(5.0, G, "b")
+    lv.monster(8.2, G, "a")
+
+
+@level(18, "meadow", "ORR", "the meadow fort")
+def _(lv):
+    lv.bunker(4.0, G, wall="wood", roof="stone", inside="s")
+    top = lv.tower(7.0, G, ["wood", "wood"], inside=["a"])
+    lv.monster(7.0, top, "s")
+    lv.apple(5.6, G)
+
+
+# ---------------------------------------------------------------- desert at dusk: ideas combined
+
+@level(19, "desert", "RRR", "a stone bunker with a wooden door")
+def _(lv):
+    lv.bunker(4.5, G, wall="wood", roof="stone", inside="s")
+    lv.monster(7.5, G, "a")
+    lv.tnt(6.6, G)
+
+
+@level(20, "desert", "RRY", "three ice huts in a row")
+def _(lv):
+    lv.hut(2.5, G, "ice", inside="s")
+    lv.hut(5.0, G, "ice", roof="wood", inside="a")
+    lv.hut(7.5, G, "ice", inside="s")
+
+
+@level(21, "desert", "ORR", "a high mesa")
+def _(lv):
+    lv.rock("RockMound", 6.5)
+    top = lv.hut(6.5, G + 1.0, "wood", inside="a")
+    lv.monster(6.5, top, "s")
+    lv.monster(3.0, G, "s")
+
+
+@level(22, "desert", "RRR", "TNT under a tower")
+def _(lv):
+    lv.tnt(4.2, G)
+    lv.tnt(4.8, G + 0.0)
+    top = lv.plank("wood", 4.5, G + 0.61)
+    top = lv.tower(4.5, top, ["wood", "ice"], inside=["s"])
+    lv.monster(4.5, top, "a")
+    lv.monster(7.5, G, "s")
+
+
+@level(23, "desert", "RRY", "a wall of crates that never break")
+def _(lv):
+    for y in range(3):
+        lv.crate(2.0, G + 0.61 * y, hits=True)
+    lv.hut(4.5, G, "wood", roof="ice", inside="s")
+    lv.hut(7.0, G, "wood", roof="ice", inside="a")
+
+
+@level(24, "desert", "ROR", "two stone shelters on rocks")
+def _(lv):
+    lv.rock("RockSmall", 3.5)
+    lv.hut(3.5, G + 0.8, "wood", roof="stone", long=False)
+    lv.monster(3.5, G + 0.8 + 1.47, "s")
+    lv.rock("RockPillar", 7.5)
+    lv.monster(7.5, G + 2.0, "a")
+    lv.monster(5.6, G, "s")
+
+
+@level(25, "desert", "RRR", "a pyramid hiding a monster")
+def _(lv):
+    lv.bunker(5.0, G, wall="wood", roof="wood", inside="s")
+    top = lv.pyramid(5.0, G + 1.28, "wood", 2)
+    lv.monster(5.0, top, "a")
+    lv.monster(8.0, G, "s")
+
+
+@level(26, "desert", "RRY", "hanging ice over a TNT pit")
+def _(lv):
+    lv.hanging_ice(3.0, 0.0)
+    lv.hanging_ice(4.0, 1.0)
+    lv.tnt_row(5.0, G, 3)
+    lv.monster(5.65, G + 0.61, "s")
+    lv.hut(8.2, G, "ice", inside="a")
+
+
+@level(27, "desert", "ORY", "a tall wooden tower far away")
+def _(lv):
+    top = lv.tower(8.0, G, ["wood", "wood", "wood"], inside=["s", "a", None])
+    lv.monster(8.0, top, "s")
+
+
+@level(28, "desert", "RRR", "monsters on stone steps")
+def _(lv):
+    lv.rock("RockSmall", 3.0)
+    lv.monster(3.0, G + 0.8, "s")
+    lv.rock("RockMound", 5.5)
+    lv.monster(5.5, G + 1.0, "a")
+    lv.rock("RockPillar", 8.2)
+    lv.monster(8.2, G + 2.0, "s")
+
+
+@level(29, "desert", "RRY", "ice walls around a big monster")
+def _(lv):
+    lv.wall(3.8, G, "ice", 2)
+    lv.monster(5.0, G, "b")
+    lv.wall(6.2, G, "ice", 2)
+    top = lv.hut(8.2, G, "ice", inside="s")
+
+
+@level(30, "desert", "ROR", "a bunker with TNT by its wall")
+def _(lv):
+    lv.tnt(3.0, G)
+    lv.bunker(4.3, G, wall="wood", roof="stone", inside="a")
+    lv.bunker(7.3, G, wall="ice", roof="wood", inside="s")
+
+
+@level(31, "desert", "RRR", "a bridge of ice")
+def _(lv):
+    lv.rock("RockPillar", 3.6)
+    lv.rock("RockPillar", 6.4)
+    top = lv.plank("ice", 5.0, G + 2.0)
+    lv.monster(4.6, top, "s")
+    lv.monster(5.4, top, "a")
+    lv.monster(5.0, G, "s")
+
+
+@level(32, "desert", "RRY", "a stone-roofed double house")
+def _(lv):
+    top = lv.hut(5.0, G, "wood", roof="stone", inside="a")
+    lv.hut(5.0, top, "wood", roof="stone", inside="s")
+    lv.monster(8.0, G, "s")
+    lv.apple(2.0, G)
+
+
+@level(33, "desert", "ORR", "a monster behind a tall rock")
+def _(lv):
+    lv.rock("RockTall", 4.0)
+    lv.hut(6.2, G, "wood", inside="s")
+    lv.hut(8.4, G, "ice", inside="a")
+
+
+@level(34, "desert", "RRR", "crates and TNT in a stack")
+def _(lv):
+    top = lv.crate(4.0, G)
+    top = lv.tnt(4.0, top)
+    lv.crate(4.7, G)
+    lv.monster(4.7, G + 0.61, "s")
+    lv.tower(7.0, G, ["wood"], inside=["a"])
+    lv.tnt(8.3, G)
+
+
+@level(35, "desert", "ROY", "three floors, one of stone")
+def _(lv):
+    top = lv.tower(6.0, G, ["wood", "stone", "wood"], inside=["s", "a", None])
+    lv.monster(6.0, top, "s")
+
+
+@level(36, "desert", "ORY", "the desert fortress")
+def _(lv):
+    lv.bunker(3.5, G, wall="stone", roof="wood", inside="s")
+    lv.tnt(5.0, G)
+    lv.bunker(6.5, G, wall="wood", roof="stone", inside="a")
+    lv.rock("RockPillar", 9.0)
+    lv.monster(9.0, G + 2.0, "s")
+
+
+# ---------------------------------------------------------------- night: bunkers and two or three birds
+
+@level(37, "night", "RRR", "lanterns out: a plain hut by night")
+def _(lv):
+    lv.hut(4.0, G, "wood", inside="s")
+    top = lv.hut(7.0, G, "wood", inside="a")
+    lv.monster(7.0, top, "s")
+
+
+@level(38, "night", "RRY", "an ice tower on a rock")
+def _(lv):
+    lv.rock("RockMound", 6.0)
+    top = lv.tower(6.0, G + 1.0, ["ice", "ice"], inside=["s", "a"])
+    lv.monster(3.0, G, "s")
+
+
+@level(39, "night", "ROR", "TNT under stone")
+def _(lv):
+    lv.tnt(4.0, G)
+    lv.tnt(4.7, G)
+    lv.plank("stone", 4.35, G + 0.61)
+    lv.monster(4.35, G + 0.61 + 0.26, "a")
+    lv.bunker(7.5, G, wall="wood", roof="stone", inside="s")
+
+
+@level(40, "night", "RRY", "two bunkers, one door each")
+def _(lv):
+    lv.bunker(3.5, G, wall="wood", roof="stone", inside="s")
+    lv.bunker(7.0, G, wall="ice", roof="stone", inside="a")
+
+
+@level(41, "night", "RRR", "monsters between hanging ice")
+def _(lv):
+    lv.hanging_ice(2.0, 0.5)
+    lv.hanging_ice(3.5, 0.0)
+    lv.hanging_ice(5.0, 1.0)
+    lv.hut(6.5, G, "ice", inside="s")
+    lv.monster(8.5, G, "a")
+
+
+@level(42, "night", "ORY", "a tower on a tall rock")
+def _(lv):
+    lv.rock("RockTall", 7.5)
+    top = lv.hut(7.5, G + 3.2, "wood", long=False)
+    lv.monster(7.5, top, "s")
+    lv.hut(4.5, G, "ice", roof="stone", inside="a")
+
+
+@level(43, "night", "RRY", "a big monster in a wooden keep")
+def _(lv):
+    lv.hut(5.5, G, "wood", inside="b")
+    top = lv.hut(5.5, G + 1.47, "wood", roof="stone")
+    lv.monster(5.5, top, "s")
+    lv.monster(8.3, G, "a")
+
+
+@level(44, "night", "ROR", "a bunker behind a rock")
+def _(lv):
+    lv.rock("RockPillar", 2.8)
+    lv.bunker(5.2, G, wall="wood", roof="stone", inside="a")
+    lv.monster(7.5, G, "s")
+    lv.tnt(8.3, G)
+
+
+@level(45, "night", "RRR", "ice and TNT in layers")
+def _(lv):
+    lv.tnt(4.0, G)
+    top = lv.plank("ice", 4.3, G + 0.61)
+    lv.tnt(4.6, G)
+    lv.monster(4.3, top, "s")
+    lv.hut(7.0, G, "ice", inside="a")
+    lv.tnt(8.4, G)
+
+
+@level(46, "night", "RRY", "a pyramid of stone with a monster on top")
+def _(lv):
+    top = lv.pyramid(5.5, G, "stone", 3)
+    lv.monster(5.5, top, "a")
+    lv.monster(3.0, G, "s")
+    lv.monster(8.2, G, "s")
+
+
+@level(47, "night", "ORY", "two towers at both ends")
+def _(lv):
+    top = lv.tower(2.5, G, ["wood", "wood"], inside=[None, "s"])
+    top = lv.tower(8.2, G, ["ice", "wood"], inside=["a"])
+    lv.monster(8.2, top, "s")
+
+
+@level(48, "night", "RRR", "a stone bridge over a pit")
+def _(lv):
+    lv.rock("RockPillar", 3.6)
+    lv.rock("RockPillar", 6.4)
+    lv.monster(4.65, G, "s")
+    lv.block("wood", 5.5, G)
+    lv.monster(8.0, G, "s")
+    top = lv.plank("stone", 5.0, G + 2.0)
+    lv.monster(5.0, top, "a")
+
+
+@level(49, "night", "ROY", "the ice palace")
+def _(lv):
+    top = lv.tower(5.0, G, ["ice", "ice", "ice"], inside=["s", "a", "s"])
+    lv.monster(8.0, G, "a")
+
+
+@level(50, "night", "RRY", "crates guard a stone house")
+def _(lv):
+    lv.crate(3.0, G, hits=True)
+    lv.crate(3.65, G)
+    lv.crate(3.3, G + 0.61, hits=True)
+    lv.hut(5.8, G, "wood", roof="stone", inside="a")
+    lv.hut(8.2, G, "wood", roof="stone", inside="s")
+
+
+@level(51, "night", "ORR", "a high ledge and a low bunker")
+def _(lv):
+    lv.rock("RockTall", 8.5)
+    lv.monster(8.5, G + 3.2, "a")
+    lv.bunker(5.0, G, wall="wood", roof="stone", inside="s")
+
+
+@level(52, "night", "RRR", "TNT chain to a far hut")
+def _(lv):
+    lv.tnt_row(2.5, G, 4)
+    lv.hut(6.0, G, "wood", inside="a")
+    lv.tnt(7.3, G)
+    lv.monster(8.2, G, "s")
+
+
+@level(53, "night", "ROY", "three stone roofs")
+def _(lv):
+    lv.hut(2.6, G, "wood", roof="stone", inside="s")
+    lv.hut(5.2, G, "ice", roof="stone", inside="a")
+    lv.hut(7.8, G, "wood", roof="stone", inside="s")
+
+
+@level(54, "night", "ORY", "the night citadel")
+def _(lv):
+    lv.rock("RockMound", 4.0)
+    lv.bunker(4.0, G + 1.0, wall="wood", roof="stone", inside="a")
+    top = lv.tower(7.5, G, ["wood", "ice"], inside=["s", "b"])
+    lv.monster(7.5, top, "s")
+
+
+# ---------------------------------------------------------------- snow: everything at once
+
+@level(55, "snow", "RRR", "an igloo of ice bricks")
+def _(lv):
+    lv.bunker(5.0, G, wall="ice", roof="ice", inside="s")
+    lv.monster(5.0, G + 1.28, "a")
+    lv.monster(8.0, G, "s")
+
+
+@level(56, "snow", "RRY", "frozen towers")
+def _(lv):
+    top = lv.tower(3.5, G, ["ice", "ice"], inside=["s"])
+    lv.monster(3.5, top, "a")
+    top = lv.tower(7.0, G, ["ice", "wood"], inside=[None, "s"])
+
+
+@level(57, "snow", "ROR", "a cabin on a rock, TNT in the cellar")
+def _(lv):
+    lv.rock("RockMound", 6.0)
+    lv.tnt(5.6, G + 1.0)
+    lv.tnt(6.4, G + 1.0)
+    top = lv.plank("wood", 6.0, G + 1.61)
+    lv.hut(6.0, top, "wood", inside="a")
+    lv.monster(3.0, G, "s")
+
+
+@level(58, "snow", "RRY", "icicles over two stone huts")
+def _(lv):
+    lv.hanging_ice(2.5, 0.0)
+    lv.hanging_ice(3.5, 1.2)
+    lv.hut(5.0, G, "ice", roof="stone", inside="s")
+    lv.hut(7.6, G, "ice", roof="stone", inside="a")
+
+
+@level(59, "snow", "ORY", "a far stone bunker")
+def _(lv):
+    lv.bunker(8.0, G, wall="wood", roof="stone", inside="a")
+    lv.rock("RockPillar", 4.5)
+    lv.monster(4.5, G + 2.0, "s")
+
+
+@level(60, "snow", "RRR", "a big monster under ice and stone")
+def _(lv):
+    top = lv.hut(5.5, G, "ice", roof="stone", inside="b")
+    lv.monster(5.5, top, "s")
+    lv.monster(2.5, G, "s")
+
+
+@level(61, "snow", "ROY", "three bunkers")
+def _(lv):
+    lv.bunker(2.5, G, wall="wood", roof="stone", inside="s")
+    lv.bunker(5.2, G, wall="ice", roof="wood", inside="a")
+    lv.bunker(7.9, G, wall="wood", roof="stone", inside="s")
+
+
+@level(62, "snow", "RRY", "a snowy pyramid and a TNT guard")
+def _(lv):
+    top = lv.pyramid(5.0, G, "ice", 3)
+    lv.monster(5.0, top, "s")
+    lv.tnt(7.2, G)
+    lv.monster(8.0, G, "a")
+
+
+@level(63, "snow", "ORR", "a watchtower on a tall rock")
+def _(lv):
+    lv.rock("RockTall", 8.0)
+    top = lv.hut(8.0, G + 3.2, "ice", long=False)
+    lv.monster(8.0, top, "a")
+    lv.hut(4.8, G, "wood", roof="stone", inside="s")
+
+
+@level(64, "snow", "RRY", "two floors beside a stone column")
+def _(lv):
+    top = lv.tower(5.5, G, ["wood", "wood"], inside=["a", "s"])
+    lv.column(7.4, G, ["stone", "stone", "stone"])
+    lv.monster(8.5, G, "s")
+
+
+@level(65, "snow", "ROY", "ice bridge, ice walls")
+def _(lv):
+    lv.rock("RockPillar", 3.6)
+    lv.rock("RockPillar", 6.4)
+    top = lv.plank("ice", 5.0, G + 2.0)
+    lv.monster(5.0, top, "a")
+    lv.wall(4.6, G, "ice", 1)
+    lv.monster(5.15, G, "s")
+    lv.monster(8.2, G, "s")
+
+
+@level(66, "snow", "RRY", "a TNT fortress")
+def _(lv):
+    lv.tnt(3.6, G)
+    lv.bunker(5.0, G, wall="wood", roof="stone", inside="a")
+    lv.tnt(6.4, G)
+    top = lv.hut(8.2, G, "ice", inside="s")
+
+
+@level(67, "snow", "ORY", "three floors of ice and wood")
+def _(lv):
+    top = lv.tower(6.5, G, ["wood", "ice", "wood"], inside=["s", "a", "s"])
+
+
+@level(68, "snow", "ROR", "a bunker on a mound behind a rock")
+def _(lv):
+    lv.rock("RockPillar", 2.5)
+    lv.rock("RockMound", 6.0)
+    lv.bunker(6.0, G + 1.0, wall="wood", roof="stone", inside="s")
+    lv.monster(8.6, G, "a")
+
+
+@level(69, "snow", "RRY", "crates, stone and a big monster")
+def _(lv):
+    lv.crate(3.0, G, hits=True)
+    lv.crate(3.0, G + 0.61)
+    lv.hut(5.5, G, "wood", roof="stone", inside="b")
+    lv.column(7.3, G, ["stone", "wood"])
+    lv.monster(8.3, G, "s")
+
+
+@level(70, "snow", "ROY", "a row of towers")
+def _(lv):
+    lv.tower(2.5, G, ["ice"], inside=["s"])
+    top = lv.tower(5.0, G, ["wood", "ice"], inside=[None, "a"])
+    top = lv.tower(7.5, G, ["ice"], inside=["s"])
+    lv.monster(7.5, top, "s")
+
+
+@level(71, "snow", "ORY", "the frozen keep")
+def _(lv):
+    lv.rock("RockMound", 5.0)
+    top = lv.tower(5.0, G + 1.0, ["ice", "wood"], inside=["b", "s"])
+    lv.monster(8.5, G, "a")
+    lv.tnt(2.5, G)
+
+
+@level(72, "snow", "ROY", "the last citadel")
+def _(lv):
+    lv.bunker(2.8, G, wall="wood", roof="stone", inside="s")
+    lv.rock("RockPillar", 5.4)
+    top = lv.hut(5.4, G + 2.0, "ice", long=False)
+    lv.monster(5.4, top, "a")
+    top = lv.tower(8.2, G, ["wood", "ice"], inside=["a", "s"])
+    lv.monster(8.2, top, "s")
