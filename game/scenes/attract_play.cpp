@@ -21,9 +21,12 @@ void AttractPlay::Awake() {
   std::ifstream in(file.value_or(script));
   std::ostringstream text;
   text << in.rdbuf();
-  std::string error;
-  if (!in || !shot_.Parse(text.str(), error)) {
-    engine::Debug::LogWarning("AttractPlay: no shot to play from " + script + (error.empty() ? "" : ": " + error));
+  if (!in) {
+    engine::Debug::LogWarning("AttractPlay: no shot to play from " + script);
+    return;
+  }
+  if (const engine::Status parsed = shot_.Parse(text.str()); !parsed) {
+    engine::Debug::LogWarning("AttractPlay: no shot to play from " + script + ": " + parsed.error().message);
     return;
   }
   scriptText_ = text.str();
@@ -68,9 +71,8 @@ engine::Routine AttractPlay::Cycle() {
     co_await engine::NextFrame();
     BringLevel();
     if (!scriptText_.empty()) {
-      std::string error;
       shot_ = engine::InputScript();
-      shot_.Parse(scriptText_, error);
+      shot_.Parse(scriptText_);  // parsed once in Awake: the same text cannot fail now
     }
     pointerState_ = engine::InputState();
     pointer_ = std::make_unique<engine::ColliderPointer>();
