@@ -21,7 +21,7 @@ std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int de
     return nullptr;
   }
   out->renderer_ =
-      SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0u));
+      SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u));
   if (!out->renderer_) out->renderer_ = SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!out->renderer_) {
     Debug::LogError(std::string("No renderer for the window: ") + SDL_GetError());
