@@ -186,8 +186,10 @@ void Application::MoveEngineSettings() {
 }
 
 void Application::Frame(float dt) {
-  // Scripted events due by this frame's time are applied at its start.
-  if (hasScript_) script_.Apply(runtime_->time().time + dt, input_->state(), WorldToScreen);
+  // Scripted events due by this frame's time are applied at its start. The
+  // run's clock goes on while the game is paused (time scale 0), so a script
+  // can press the button that resumes it.
+  if (hasScript_) script_.Apply(runtime_->time().unscaledTime + dt, input_->state(), WorldToScreen);
   runtime_->Frame(dt);
 }
 
@@ -202,7 +204,7 @@ bool Application::ShouldStop() const {
   const TimeState& t = runtime_->time();
   if (runtime_->quitRequested()) return true;
   if (options_.frames && static_cast<long>(t.frameCount) >= *options_.frames) return true;
-  if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
+  if (options_.seconds && t.unscaledTime + 1e-9 >= *options_.seconds) return true;
   if (!options_.quitOnScene.empty() && SceneMatches(options_.quitOnScene)) return true;
   return false;
 }

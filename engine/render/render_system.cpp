@@ -88,7 +88,7 @@ bool RenderSystem::Screenshot(Runtime& runtime, const std::filesystem::path& fil
 
 void RenderSystem::Render(Runtime& runtime) {
   const bool shotDue = !settings_.screenshot.empty() && !shotTaken_ &&
-                       runtime.time().time + 1e-6 >= settings_.screenshotAt;
+                       runtime.time().unscaledTime + 1e-6 >= settings_.screenshotAt;
   if (shotDue) {
     shotTaken_ = true;
     Screenshot(runtime, settings_.screenshot);

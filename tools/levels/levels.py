@@ -155,9 +155,8 @@ def _(lv):
     lv.rock("RockPillar", 3.6)
     lv.rock("RockPillar", 6.4)
     top = lv.plank("wood", 5.0, G + 2.0)
-    lv.monster(5.0, top, "s")
-    lv.monster(5.0, G, "b")
-    lv.monster(8.2, G, "a")
+    lv.monster(5.0, top, "b")
+    lv.hut(8.4, G, "wood", inside="a")
 
 
 @level(18, "meadow", "ORR", "the meadow fort")
@@ -245,12 +244,11 @@ def _(lv):
 
 @level(28, "desert", "RRR", "monsters on stone steps")
 def _(lv):
-    lv.rock("RockSmall", 3.0)
-    lv.monster(3.0, G + 0.8, "s")
-    lv.rock("RockMound", 5.5)
-    lv.monster(5.5, G + 1.0, "a")
-    lv.rock("RockPillar", 8.2)
-    lv.monster(8.2, G + 2.0, "s")
+    lv.rock("RockMound", 4.0)
+    lv.hut(4.0, G + 1.0, "wood", inside="a")
+    lv.rock("RockPillar", 7.6)
+    lv.block("wood", 7.2, G + 2.0)
+    lv.monster(7.8, G + 2.0, "s")
 
 
 @level(29, "desert", "RRY", "ice walls around a big monster")
@@ -275,7 +273,7 @@ def _(lv):
     top = lv.plank("ice", 5.0, G + 2.0)
     lv.monster(4.6, top, "s")
     lv.monster(5.4, top, "a")
-    lv.monster(5.0, G, "s")
+    lv.hut(8.4, G, "ice", inside="s")
 
 
 @level(32, "desert", "RRY", "a stone-roofed double house")
@@ -377,7 +375,7 @@ def _(lv):
 @level(44, "night", "ROR", "a bunker behind a rock")
 def _(lv):
     lv.rock("RockPillar", 2.8)
-    lv.bunker(5.2, G, wall="wood", roof="stone", inside="a")
+    lv.hut(5.2, G, "wood", roof="stone", inside="a")
     lv.monster(7.5, G, "s")
     lv.tnt(8.3, G)
 
@@ -435,9 +433,9 @@ def _(lv):
 
 @level(51, "night", "ORR", "a high ledge and a low bunker")
 def _(lv):
-    lv.rock("RockTall", 8.5)
-    lv.monster(8.5, G + 3.2, "a")
-    lv.bunker(5.0, G, wall="wood", roof="stone", inside="s")
+    lv.rock("RockTall", 3.0)
+    lv.monster(3.0, G + 3.2, "a")
+    lv.bunker(6.5, G, wall="wood", roof="stone", inside="s")
 
 
 @level(52, "night", "RRR", "TNT chain to a far hut")
@@ -528,10 +526,10 @@ def _(lv):
 
 @level(63, "snow", "ORR", "a watchtower on a tall rock")
 def _(lv):
-    lv.rock("RockTall", 8.0)
-    top = lv.hut(8.0, G + 3.2, "ice", long=False)
-    lv.monster(8.0, top, "a")
-    lv.hut(4.8, G, "wood", roof="stone", inside="s")
+    lv.rock("RockTall", 2.0)
+    top = lv.hut(2.0, G + 3.2, "ice", long=False)
+    lv.monster(2.0, top, "a")
+    lv.hut(6.0, G, "wood", roof="stone", inside="s")
 
 
 @level(64, "snow", "RRY", "two floors beside a stone column")
@@ -600,9 +598,8 @@ def _(lv):
 
 @level(72, "snow", "ROY", "the last citadel")
 def _(lv):
-    lv.bunker(2.8, G, wall="wood", roof="stone", inside="s")
-    lv.rock("RockPillar", 5.4)
-    top = lv.hut(5.4, G + 2.0, "ice", long=False)
-    lv.monster(5.4, top, "a")
-    top = lv.tower(8.2, G, ["wood", "ice"], inside=["a", "s"])
-    lv.monster(8.2, top, "s")
+    lv.bunker(1.5, G, wall="wood", roof="stone", inside="s")
+    lv.rock("RockPillar", 4.2)
+    top = lv.hut(4.2, G + 2.0, "ice", long=False)
+    lv.monster(4.2, top, "a")
+    lv.tower(7.6, G, ["wood", "ice"], inside=["a", "s"])
