@@ -144,9 +144,9 @@ TEST_F(HttpClientTest, FailuresArriveAsErrorObjectsInsidePoll) {
   client.LoginWithEmail({"", "ann@example.com", "secret1"}, unknown.OnResult(), unknown.OnError());
   Wait(client, unknown);
   ASSERT_TRUE(unknown.error);
-  EXPECT_EQ(unknown.error->code, ErrorCode::AccountNotFound);
-  EXPECT_EQ(unknown.error->httpStatus, 404);
-  EXPECT_NE(unknown.error->Report().find("AccountNotFound"), std::string::npos);
+  EXPECT_EQ(unknown.error->code, ErrorCode::InvalidPassword) << "an unknown address reads as a wrong password";
+  EXPECT_EQ(unknown.error->httpStatus, 401);
+  EXPECT_NE(unknown.error->Report().find("InvalidPassword"), std::string::npos);
 
   Answer<RegisterResult> registered;
   client.Register({"", "ann@example.com", "secret1", std::nullopt}, registered.OnResult(), registered.OnError());
@@ -163,6 +163,7 @@ TEST_F(HttpClientTest, FailuresArriveAsErrorObjectsInsidePoll) {
   Wait(client, wrong);
   ASSERT_TRUE(wrong.error);
   EXPECT_EQ(wrong.error->code, ErrorCode::InvalidPassword);
+  EXPECT_EQ(wrong.error->message, unknown.error->message) << "the same answer whether the address is known or not";
   EXPECT_EQ(client.PlayerId(), registered.result->playerId) << "a failed login keeps the last session";
 }
 
