@@ -34,4 +34,3 @@ nlohmann::json ToJson(const LevelSolution& solution);
 bool LevelSolutionFromJson(const nlohmann::json& json, LevelSolution& solution);
 /// Reads content/solutions/NAME.json style files; false when missing or not a solution.
 bool LoadLevelSolution(const std::filesystem::path& file, LevelSolution& solution);
-
