@@ -62,14 +62,10 @@ std::string AccountKey(const char* kind, const std::string& titleId, const std::
 
 std::string DefaultMessage(int status) {
   switch (status) {
-    case 400:
-      return "the request is malformed";
-    case 404:
-      return "no such operation; every operation is a POST to its /v1 path";
-    case 413:
-      return "the request body is too large";
-    default:
-      return "the request failed";
+    case 400: return "the request is malformed";
+    case 404: return "no such operation; every operation is a POST to its /v1 path";
+    case 413: return "the request body is too large";
+    default: return "the request failed";
   }
 }
 

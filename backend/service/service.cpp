@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -68,12 +69,11 @@ bool IsPlainText(std::string_view text, std::size_t maxCharacters) {
 std::string NewPlayerId() {
   unsigned char bytes[8];
   randombytes_buf(bytes, sizeof bytes);
-  constexpr char kHex[] = "0123456789ABCDEF";
-  std::string id;
-  for (unsigned char byte : bytes) {
-    id += kHex[byte >> 4];
-    id += kHex[byte & 0x0F];
-  }
+  char hex[sizeof bytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  // Player ids have always been upper-case hex; stored accounts keep them so.
+  std::string id(hex);
+  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return id;
 }
 

@@ -8,8 +8,8 @@
 #include "engine/core/asset_paths.h"
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/device_id.h"
 #include "engine/platform/credential_store.h"
+#include "engine/platform/device_id.h"
 
 #include <exception>
 #include <utility>
@@ -42,8 +42,8 @@ std::unique_ptr<backend::BackendClient> MakeClient(const engine::Application& ap
     }
   }
   // Without a data directory the embedded service still runs, but forgets everything at exit.
-  const std::filesystem::path file = app.dataDir().empty() ? std::filesystem::path(":memory:")
-                                                           : app.dataDir() / "backend.db";
+  const std::filesystem::path file =
+      app.dataDir().empty() ? std::filesystem::path(":memory:") : app.dataDir() / "backend.db";
   try {
     return std::make_unique<backend::EmbeddedBackendClient>(file);
   } catch (const std::exception& error) {
@@ -70,8 +70,7 @@ void OnlineService::Install(engine::Application& app) {
   std::string titleId = LoadTitleId();
   auto client = MakeClient(app);
   client->SetTitleId(titleId);
-  app.runtime().AddSystem(std::make_unique<OnlineService>(std::move(client),
-                                                          engine::PlatformCredentialStore(),
+  app.runtime().AddSystem(std::make_unique<OnlineService>(std::move(client), engine::PlatformCredentialStore(),
                                                           std::move(titleId), engine::DeviceId::Get(app.dataDir())));
 }
 

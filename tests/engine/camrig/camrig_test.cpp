@@ -68,11 +68,8 @@ TEST_F(CamRigTest, WithoutDampingTheTargetMovesFreelyInsideTheDeadZone) {
   };
   // The zone is 2 wide and 1 high around the view centre; the view moves only by the overshoot.
   const Step steps[] = {
-      {{0.9f, 0.4f}, {0, 0}},
-      {{3, 0}, {2, 0}},
-      {{3, -2}, {2, -1.5f}},
-      {{1.5f, -1.2f}, {2, -1.5f}},
-      {{-1, -1.5f}, {0, -1.5f}},
+      {{0.9f, 0.4f}, {0, 0}},      {{3, 0}, {2, 0}},          {{3, -2}, {2, -1.5f}},
+      {{1.5f, -1.2f}, {2, -1.5f}}, {{-1, -1.5f}, {0, -1.5f}},
   };
   for (const Step& s : steps) {
     MoveTarget(s.target);
@@ -192,8 +189,8 @@ TEST_F(CamRigTest, EqualPrioritiesGoToTheCameraEnabledLastAndNoLiveCameraLeavesT
 // A still target, a view without damping, and noise on the virtual camera.
 std::string NoisyRig(float gains) {
   const std::string g = std::to_string(gains);
-  return Rig(R"("damping": 0}, {"type": "CameraNoise", "seed": 3, "amplitudeGain": )" + g +
-             R"(, "frequencyGain": )" + g +
+  return Rig(R"("damping": 0}, {"type": "CameraNoise", "seed": 3, "amplitudeGain": )" + g + R"(, "frequencyGain": )" +
+             g +
              R"(, "profile": [{"amplitude": [0.1, 0.1, 1.0], "frequency": 4},
                               {"amplitude": [0.03, 0.03, 0.2], "frequency": 11}])");
 }
@@ -259,7 +256,8 @@ TEST_F(CamRigTest, FilesRefuseAProfileEntryWithAnUnknownField) {
   h.log.Clear();
   EXPECT_FALSE(h.LoadText(Rig(R"("damping": 0}, {"type": "CameraNoise", "profile": [{"amplitud": [1, 1, 1]}])")));
   bool named = false;
-  for (const std::string& line : h.log.At(engine::LogLevel::Error)) named = named || line.find("amplitud") != std::string::npos;
+  for (const std::string& line : h.log.At(engine::LogLevel::Error))
+    named = named || line.find("amplitud") != std::string::npos;
   EXPECT_TRUE(named);
 }
 
