@@ -275,11 +275,14 @@ def menu():
                                     (400, 100))]),
     ], active=False)
     settings = {"id": "menuSettings", "template": "SettingsPanel"}
+    # The landed leaderboard panel is a canvas of its own (order 10): a dim layer
+    # under it keeps the menu's buttons from presses, its close button sits above.
     board = obj("leaderboardGroup", None, [
+        canvas("leaderboardDim", 9, [obj("leaderboardShade", [stretch(), image(color=DIM, raycast=True)])]),
         {"id": "leaderboard", "template": "LeaderboardPanel"},
-        canvas("leaderboardTop", 11, [button("leaderboardClose", "Close", (-190, 70), [call("flow", "PanelSwitch",
-                                                                                            "HideAll")],
-                                             (300, 96), (1, 0))]),
+        canvas("leaderboardTop", 11, [button("leaderboardClose", "Close", (0, 90), [call("flow", "PanelSwitch",
+                                                                                      "HideAll")],
+                                             (320, 100), (0.5, 0))]),
     ], active=False)
     return [camera(), backdrop(), music(),
             obj("birdArt", [{"type": "SpriteRenderer", "sprite": SPRITES + "bird_red.svg", "sortingOrder": 3}],
