@@ -54,7 +54,7 @@ MethodArg ParseArg(const Json& a) {
   if (a.is_boolean()) return a.get<bool>();
   if (a.is_number_integer()) {
     const auto value = JsonIntegerOf<int>(a);
-    if (!value) Fail("an event's int argument must lie within the range of a 32-bit int, got " + a.dump());
+    if (!value) Refuse("an event's int argument must lie within the range of a 32-bit int, got " + a.dump());
     return *value;
   }
   if (a.is_number()) return a.get<float>();

@@ -7,6 +7,11 @@
 namespace engine {
 namespace {
 
+bool& OpeningEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
@@ -45,7 +50,10 @@ bool OpenURL(std::string_view url) {
                                   Printable(url)));
     return false;
   }
+  if (!OpeningEnabled()) return true;
   return OpenCheckedURL(std::string(url));
 }
+
+void SetUrlOpeningEnabled(bool enabled) { OpeningEnabled() = enabled; }
 
 }  // namespace engine

@@ -1,5 +1,11 @@
 #include "game/level/level_solution.h"
 
+#include "engine/core/game_object.h"
+#include "game/level/bird.h"
+#include "game/level/bird_new.h"
+#include "game/level/bird_yellow.h"
+
+#include <cmath>
 #include <fstream>
 
 
@@ -44,3 +50,15 @@ bool LoadLevelSolution(const std::filesystem::path& file, LevelSolution& solutio
   return !j.is_discarded() && LevelSolutionFromJson(j, solution);
 }
 
+
+engine::Vector2 ReleasePoint(engine::Vector2 rest, float fullPull, const LevelShot& shot) {
+  const float radians = shot.angle * 3.14159265358979f / 180.0f;
+  return rest - engine::Vector2(std::cos(radians), std::sin(radians)) * (shot.pull * fullPull);
+}
+
+float FullPullOf(const engine::GameObject& bird) {
+  if (const auto* b = bird.GetComponent<BirdNew>()) return b->springRange;
+  if (bird.GetComponent<Bird>()) return Bird::kMaxCountedPull;
+  if (const auto* b = bird.GetComponent<BirdYellow>()) return b->_maxDragDistance;
+  return 0;
+}

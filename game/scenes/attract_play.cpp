@@ -21,8 +21,11 @@ void AttractPlay::Awake() {
   std::ifstream in(file.value_or(script));
   std::ostringstream text;
   text << in.rdbuf();
-  const engine::Status parsed = in ? shot_.Parse(text.str()) : engine::Fail("cannot be read");
-  if (!parsed) {
+  if (!in) {
+    engine::Debug::LogWarning("AttractPlay: no shot to play from " + script);
+    return;
+  }
+  if (const engine::Status parsed = shot_.Parse(text.str()); !parsed) {
     engine::Debug::LogWarning("AttractPlay: no shot to play from " + script + ": " + parsed.error().message);
     return;
   }
@@ -69,7 +72,7 @@ engine::Routine AttractPlay::Cycle() {
     BringLevel();
     if (!scriptText_.empty()) {
       shot_ = engine::InputScript();
-      shot_.Parse(scriptText_);  // read once already in Awake
+      shot_.Parse(scriptText_);  // parsed once in Awake: the same text cannot fail now
     }
     pointerState_ = engine::InputState();
     pointer_ = std::make_unique<engine::ColliderPointer>();

@@ -18,7 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 int RunVantor(const std::string& args) {
-  const std::string command = std::string(VANTOR_BINARY_DIR) + "/vantor " + args + " >/dev/null 2>&1";
+  // A small quarantine, so that memory freed between scene loads shows as freed under ASan.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string command = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":quarantine_size_mb=16' " +
+                              std::string(VANTOR_BINARY_DIR) + "/vantor " + args + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -56,6 +59,17 @@ TEST_F(SoakTest, ASceneThatBreaksIsNamedAndFailsTheRun) {
                         "Next: error line: Scene 'Next' could not be loaded: scenes/Next.json does not exist",
                         "Next: does not load"}));
   EXPECT_EQ(soak["faults"][0]["times"], 2);
+}
+
+// The game itself: every scene of the build list, two rounds of random input.
+TEST_F(SoakTest, EverySceneOfTheGameTakesRandomInputWithoutAFault) {
+  int exitCode = 0;
+  const auto report = Soak("--soak 2 --seed 7", exitCode);
+  ASSERT_TRUE(report.contains("soak")) << "no report (exit " << exitCode << ")";
+  const auto& soak = report["soak"];
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(soak["faults"], nlohmann::json::array()) << soak["faults"].dump(1);
+  EXPECT_GE(soak["scenes"].get<int>(), 2 * 80) << "every scene of the build list, twice";
 }
 
 }  // namespace
