@@ -1,5 +1,6 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/physics3d/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
@@ -129,6 +130,18 @@ TEST_F(PredictionManagerTest, ThePredictedPathIsTheRealFlightBounceIncluded) {
   }
   EXPECT_NEAR(shot->transform().position().x, predicted.x, 1e-3f);
   EXPECT_NEAR(shot->transform().position().y, predicted.y, 1e-3f);
+}
+
+TEST_F(PredictionManagerTest, DestroyingTheManagerRemovesItsCopies) {
+  Load(10);
+  manager->copyAllObstacles();
+  h->Frames(1);
+  ASSERT_EQ(CountInPrediction("wall(Clone)"), 1);
+  engine::Destroy(&manager->gameObject());
+  h->Frames(1);
+  EXPECT_EQ(CountInPrediction("wall(Clone)"), 0);
+  EXPECT_EQ(CountInPrediction("floor(Clone)"), 0);
+  EXPECT_NE(PredictionSceneOrNull(), nullptr);  // the scene itself stays until the next load
 }
 
 TEST_F(PredictionManagerTest, NoIterationsLeaveAnEmptyLineAndStillRemoveTheCopy) {
