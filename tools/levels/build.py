@@ -9,6 +9,7 @@ its material, so the level stands still until the first shot.
 """
 
 GROUND = -3.6
+G = GROUND
 GAP = 0.01
 PIVOT = (-7.0, -2.15)
 
@@ -191,6 +192,24 @@ class Level:
                 self.block(mat, x + (i - (n - 1) / 2) * 0.55, base)
             base += 0.5 + GAP
         return base
+
+    def outpost(self, kind, x, monster="s"):
+        """A small guarded post near the sling: a bird that hits it stops there, so a
+        level with one needs another bird for what stands behind."""
+        if kind == "hut":
+            self.hut(x, G, "wood", roof="stone", inside=monster)
+        elif kind == "ice":
+            self.hut(x, G, "ice", roof="stone", inside=monster)
+        elif kind == "rock":
+            top = self.rock("RockSmall", x)
+            self.block("wood", x - 0.3, top)
+            self.monster(x + 0.3, top, monster)
+        elif kind == "crates":
+            self.crate(x - 0.6, G, hits=True)
+            self.crate(x - 0.6, G + 0.61, hits=True)
+            self.monster(x + 0.1, G, monster)
+        else:
+            raise ValueError(f"no outpost kind {kind}")
 
     def tnt_row(self, x, base, n, step=0.65):
         for i in range(n):

@@ -72,7 +72,7 @@ def label(id_, t, pos, size, font=40, color=INK, align="MiddleCenter", anchor=(0
 def button(id_, caption, pos, onclick, size=(420, 104), anchor=(0.5, 0.5), font=42):
     """A menu button: the MenuButton template with its place, caption and presses."""
     return obj(id_, [rt(pos, size, anchor), {"type": "Text", "text": caption, "fontSize": font},
-                     {"type": "Button", "onClick": onclick}], template="MenuButton")
+                     {"type": "Button", "onClick": onclick}], template="MenuButton", name=id_)
 
 
 def icon_button(id_, icon, pos, onclick, size=110, anchor=(0.5, 0.5)):

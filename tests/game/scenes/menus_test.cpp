@@ -129,6 +129,9 @@ TEST_F(MenusTest, ReloadCostsThirtyThousandPointsButNeverGoesBelowZero) {
 TEST_F(MenusTest, ALevelsMenuLeadsBackAndFire2LeavesForTheMainMenu) {
   Open("Level1");
   Press("levels");
+  EXPECT_EQ(ActiveName(), "Level1") << "the in-game menu's buttons wait behind the pause button";
+  Press("pauseButton");
+  Press("levels");
   EXPECT_EQ(ActiveName(), "LevelSelect");
   Open("Level1");
   h->Press("left alt");  // "Fire2"
