@@ -13,16 +13,16 @@ AdSystem::AdSystem(engine::Runtime& runtime, NetworkSettings settings)
 
 AdSystem& AdSystem::Install(engine::Runtime& runtime) {
   const auto file = engine::AssetPaths::Resolve("settings/ads.json");
-  std::optional<NetworkSettings> settings;
   if (!file) {
     // A content tree without ad settings (a test's, a tool's) simply has no placements.
     engine::Debug::LogWarning("Ads settings settings/ads.json is missing; no placement is available");
-  } else {
-    std::string error;
-    settings = NetworkSettings::Load(*file, error);
-    if (!settings) engine::Debug::LogError("Ads settings " + error + "; no placement is available");
+    return Install(runtime, NetworkSettings{});
   }
-  if (!settings) settings = NetworkSettings{};
+  auto settings = NetworkSettings::Load(*file);
+  if (!settings) {
+    engine::Debug::LogError("Ads settings " + settings.error().message + "; no placement is available");
+    return Install(runtime, NetworkSettings{});
+  }
   return Install(runtime, std::move(*settings));
 }
 

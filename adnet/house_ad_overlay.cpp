@@ -136,13 +136,13 @@ void HouseAdOverlay::SetPicture(engine::UiImage& image, const std::string& sprit
   image.sprite.reset();
   image.color = kPanel;  // a plain card when the picture cannot be had
   if (sprite.empty()) return;
-  std::string error;
-  image.sprite = engine::Sprite::Load(sprite, error);
-  if (image.sprite) {
+  auto loaded = engine::Sprite::Load(sprite);
+  if (loaded) {
+    image.sprite = std::move(*loaded);
     image.color = Color::White();
   } else if (missingSprite_ != sprite) {
     missingSprite_ = sprite;
-    engine::Debug::LogWarning("House ad picture " + sprite + " cannot be loaded: " + error);
+    engine::Debug::LogWarning("House ad picture " + sprite + " cannot be loaded: " + loaded.error().message);
   }
 }
 

@@ -76,7 +76,7 @@ const Placement* NetworkSettings::Find(const std::string& id) const {
   return nullptr;
 }
 
-std::optional<NetworkSettings> NetworkSettings::Parse(const json& root, std::string& error) {
+engine::Outcome<NetworkSettings> NetworkSettings::Parse(const json& root) {
   try {
     if (!root.is_object()) throw std::runtime_error("the settings must be an object");
     NetworkSettings s;
@@ -99,24 +99,17 @@ std::optional<NetworkSettings> NetworkSettings::Parse(const json& root, std::str
     s.banners = ReadCreatives(root, "banners");
     return s;
   } catch (const std::exception& e) {
-    error = e.what();
-    return std::nullopt;
+    return engine::Fail(e.what());
   }
 }
 
-std::optional<NetworkSettings> NetworkSettings::Load(const std::filesystem::path& file, std::string& error) {
+engine::Outcome<NetworkSettings> NetworkSettings::Load(const std::filesystem::path& file) {
   std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return std::nullopt;
-  }
+  if (!in) return engine::Fail(file.string() + ": cannot be read");
   const json root = json::parse(in, nullptr, false);
-  if (root.is_discarded()) {
-    error = file.string() + ": not valid JSON";
-    return std::nullopt;
-  }
-  std::optional<NetworkSettings> settings = Parse(root, error);
-  if (!settings) error = file.string() + ": " + error;
+  if (root.is_discarded()) return engine::Fail(file.string() + ": not valid JSON");
+  auto settings = Parse(root);
+  if (!settings) return engine::Fail(file.string() + ": " + settings.error().message);
   return settings;
 }
 

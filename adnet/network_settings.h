@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/outcome.h"
+
 #include "adnet/placement.h"
 
 #include <nlohmann/json.hpp>
@@ -32,10 +34,10 @@ struct NetworkSettings {
   /// The placement with exactly this id (case matters), or nullptr.
   const Placement* Find(const std::string& id) const;
 
-  /// Reads settings from JSON; nullopt with `error` naming the faulty entry.
-  static std::optional<NetworkSettings> Parse(const nlohmann::json& json, std::string& error);
-  /// Reads a settings file; nullopt with `error` naming the file and the entry.
-  static std::optional<NetworkSettings> Load(const std::filesystem::path& file, std::string& error);
+  /// Reads settings from JSON; the error names the faulty entry.
+  static engine::Outcome<NetworkSettings> Parse(const nlohmann::json& json);
+  /// Reads a settings file; the error names the file and the entry.
+  static engine::Outcome<NetworkSettings> Load(const std::filesystem::path& file);
 };
 
 }  // namespace adnet

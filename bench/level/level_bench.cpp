@@ -2,17 +2,26 @@
 // iteration plays the two seconds of flight, impact and collapse that follow.
 // Measured headless without drawing (simulated seconds per wall second) and
 // with the software renderer drawing every frame.
+// Every level with a stored solution (content/solutions/NAME.json): each
+// iteration replays the solution from the level's load to its clear, without
+// drawing and with drawing every frame. The heaviest level is the one with the
+// lowest simulated seconds per wall second.
 
 #include "engine/app/application.h"
 #include "engine/input/input_event.h"
 #include "engine/render/render_system.h"
 #include "game/game_types.h"
+#include "game/level/level_solution.h"
+#include "game/level/score_script.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,5 +94,82 @@ void BM_Level1ShotSoftwareRendered(benchmark::State& state) {
                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Level1ShotSoftwareRendered)->Unit(benchmark::kMillisecond);
+
+
+const std::filesystem::path kContent = VANTOR_SOURCE_DIR "/content";
+
+/// Levels of the build list with a stored solution, in build order.
+std::vector<std::string> SolvedLevels() {
+  std::vector<std::string> levels;
+  std::ifstream in(kContent / "scenes" / "build.json");
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.contains("scenes")) return levels;
+  for (const auto& name : doc["scenes"])
+    if (name.is_string() && std::filesystem::exists(kContent / "solutions" / (name.get<std::string>() + ".json")) &&
+        std::filesystem::exists(kContent / "scenes" / (name.get<std::string>() + ".json")))
+      levels.push_back(name.get<std::string>());
+  return levels;
+}
+
+/// The level loaded with its solution as the input script and the solution's seed.
+std::unique_ptr<engine::Application> StartSolved(const std::string& level) {
+  LevelSolution solution;
+  const auto file = kContent / "solutions" / (level + ".json");
+  if (!LoadLevelSolution(file, solution)) return nullptr;
+  engine::AppOptions options;
+  options.headless = true;
+  options.scene = level;
+  options.seed = solution.seed;
+  options.inputScript = file.string();
+  options.content = kContent.string();
+  options.logLevel = "error";
+  options.dataDir = (std::filesystem::temp_directory_path() / "vantor_bench_level").string();
+  std::filesystem::remove_all(options.dataDir);
+  ScoreScript::scoreValue = 0;
+  auto app = std::make_unique<engine::Application>(options, game::Hooks());
+  if (!app->Start()) return nullptr;
+  return app;
+}
+
+/// One replay of the level's solution per iteration, from its load (not timed) to its clear.
+void BM_SolvedLevel(benchmark::State& state, const std::string& level, bool draw) {
+  double frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto app = StartSolved(level);
+    if (!app) {
+      state.SkipWithError("the level or its solution does not load");
+      return;
+    }
+    auto* render = app->runtime().GetSystem<engine::RenderSystem>();
+    state.ResumeTiming();
+    while (app->runtime().activeScene().name() == level && app->runtime().time().time < 120) {
+      app->Frame();
+      if (draw) render->DrawNow(app->runtime());
+      ++frames;
+    }
+    state.PauseTiming();
+    app.reset();
+    state.ResumeTiming();
+  }
+  if (draw) {
+    state.counters["frame_ms"] = benchmark::Counter(frames * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  } else {
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(frames * engine::Application::kHeadlessStep, benchmark::Counter::kIsRate);
+    state.counters["frame_us"] = benchmark::Counter(frames * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  }
+}
+
+const bool kSolvedLevelsRegistered = [] {
+  for (const std::string& level : SolvedLevels()) {
+    benchmark::RegisterBenchmark(("BM_Solved/" + level).c_str(), BM_SolvedLevel, level, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_SolvedDrawn/" + level).c_str(), BM_SolvedLevel, level, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  return true;
+}();
 
 }  // namespace

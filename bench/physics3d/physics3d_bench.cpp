@@ -1,6 +1,7 @@
 // The engine's 3D physics step (teleports, Bullet step, pose write-back,
 // contact dispatch) on objects with Rigidbody and colliders, against raw
-// Bullet on the same scene.
+// Bullet on the same scene. Both report the bodies' mean height at the end, which
+// shows that they simulate the same thing.
 
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -81,6 +82,12 @@ void BM_Engine3DStep(benchmark::State& state, SceneKind kind) {
     BuildEngine(scene, specs);
     state.ResumeTiming();
     for (int i = 0; i < kSteps; ++i) physics.FixedStep(runtime, kStep);
+    state.PauseTiming();
+    double height = 0;
+    for (const auto& go : scene.objects())
+      if (go->GetComponent<engine::Rigidbody>()) height += go->transform().position().y;
+    state.counters["meanHeight"] = height / static_cast<double>(specs.size());
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
@@ -130,6 +137,10 @@ void BM_Bullet3DStep(benchmark::State& state, SceneKind kind) {
     state.ResumeTiming();
     for (int i = 0; i < kSteps; ++i) raw->world.stepSimulation(kStep, 0, kStep);
     state.PauseTiming();
+    double height = 0;
+    for (const auto& body : raw->bodies)
+      if (body->getInvMass() > 0) height += body->getWorldTransform().getOrigin().y();
+    state.counters["meanHeight"] = height / static_cast<double>(specs.size());
     raw.reset();
     state.ResumeTiming();
   }

@@ -10,29 +10,29 @@
 namespace engine {
 namespace {
 
-[[noreturn]] void Fail(const std::string& message) { throw ContentError(message); }
+[[noreturn]] void Refuse(const std::string& message) { throw ContentError(message); }
 
 AnimatorTransition ParseTransition(const Json& t, const AnimatorController& c, const std::string& where) {
-  if (!t.is_object() || !t.contains("to") || !t["to"].is_string()) Fail(where + ": a transition needs \"to\": state");
+  if (!t.is_object() || !t.contains("to") || !t["to"].is_string()) Refuse(where + ": a transition needs \"to\": state");
   AnimatorTransition out;
   out.to = c.FindState(t["to"].get<std::string>());
-  if (out.to < 0) Fail(where + ": transition to unknown state '" + t["to"].get<std::string>() + "'");
+  if (out.to < 0) Refuse(where + ": transition to unknown state '" + t["to"].get<std::string>() + "'");
   if (t.contains("exitTime")) {
-    if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0) Fail(where + ": exitTime must be a number >= 0");
+    if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0) Refuse(where + ": exitTime must be a number >= 0");
     out.exitTime = t["exitTime"].get<float>();
   }
   for (const Json& w : t.value("when", Json::array())) {
     if (!w.is_object() || !w.contains("parameter") || !w["parameter"].is_string())
-      Fail(where + ": a condition needs \"parameter\"");
+      Refuse(where + ": a condition needs \"parameter\"");
     const std::string name = w["parameter"].get<std::string>();
     AnimatorCondition cond;
     cond.parameter = c.FindParameter(name);
-    if (cond.parameter < 0) Fail(where + ": condition on unknown parameter '" + name + "'");
+    if (cond.parameter < 0) Refuse(where + ": condition on unknown parameter '" + name + "'");
     const AnimatorParameterType type = c.parameters[static_cast<size_t>(cond.parameter)].type;
     if (type == AnimatorParameterType::Trigger) {
       cond.mode = AnimatorCondition::Mode::Trigger;
     } else if (type == AnimatorParameterType::Bool) {
-      if (!w.contains("equals") || !w["equals"].is_boolean()) Fail(where + ": bool '" + name + "' needs \"equals\": true|false");
+      if (!w.contains("equals") || !w["equals"].is_boolean()) Refuse(where + ": bool '" + name + "' needs \"equals\": true|false");
       cond.mode = AnimatorCondition::Mode::Equals;
       cond.value = w["equals"].get<bool>();
     } else if (w.contains("greater") && w["greater"].is_number()) {
@@ -42,11 +42,11 @@ AnimatorTransition ParseTransition(const Json& t, const AnimatorController& c, c
       cond.mode = AnimatorCondition::Mode::Less;
       cond.threshold = w["less"].get<float>();
     } else {
-      Fail(where + ": float '" + name + "' needs \"greater\" or \"less\": number");
+      Refuse(where + ": float '" + name + "' needs \"greater\" or \"less\": number");
     }
     out.conditions.push_back(cond);
   }
-  if (out.conditions.empty() && out.exitTime < 0) Fail(where + ": a transition needs conditions or an exitTime");
+  if (out.conditions.empty() && out.exitTime < 0) Refuse(where + ": a transition needs conditions or an exitTime");
   return out;
 }
 
@@ -54,7 +54,7 @@ MethodArg ParseArg(const Json& a) {
   if (a.is_boolean()) return a.get<bool>();
   if (a.is_number_integer()) {
     const auto value = JsonIntegerOf<int>(a);
-    if (!value) Fail("an event's int argument must lie within the range of a 32-bit int, got " + a.dump());
+    if (!value) Refuse("an event's int argument must lie within the range of a 32-bit int, got " + a.dump());
     return *value;
   }
   if (a.is_number()) return a.get<float>();
@@ -79,7 +79,7 @@ int AnimatorController::FindState(const std::string& name) const {
 ControllerHandle AnimatorController::Parse(const Json& j, const std::string& path) {
   auto c = std::make_shared<AnimatorController>();
   c->path = path;
-  if (!j.is_object()) Fail("an animator controller must be a JSON object");
+  if (!j.is_object()) Refuse("an animator controller must be a JSON object");
   const Json params = j.value("parameters", Json::object());
   for (const auto& [name, spec] : params.items()) {
     AnimatorParameter p;
@@ -89,24 +89,24 @@ ControllerHandle AnimatorController::Parse(const Json& j, const std::string& pat
     if (t == "Trigger") p.type = AnimatorParameterType::Trigger;
     else if (t == "Bool") p.type = AnimatorParameterType::Bool;
     else if (t == "Float") p.type = AnimatorParameterType::Float;
-    else Fail("parameter '" + name + "': type must be Trigger, Bool or Float");
+    else Refuse("parameter '" + name + "': type must be Trigger, Bool or Float");
     if (spec.is_object() && spec.contains("default")) {
       const Json& d = spec["default"];
       if (p.type == AnimatorParameterType::Float && d.is_number()) p.defaultFloat = d.get<float>();
       else if (p.type == AnimatorParameterType::Bool && d.is_boolean()) p.defaultBool = d.get<bool>();
-      else Fail("parameter '" + name + "': default of the wrong type");
+      else Refuse("parameter '" + name + "': default of the wrong type");
     }
     c->parameters.push_back(p);
   }
   const Json states = j.value("states", Json::array());
-  if (!states.is_array() || states.empty()) Fail("an animator controller needs a non-empty \"states\" list");
+  if (!states.is_array() || states.empty()) Refuse("an animator controller needs a non-empty \"states\" list");
   ReadContext ctx;
   // Names first, so transitions may point forward.
   for (const Json& s : states) {
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) Fail("every state needs a \"name\"");
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) Refuse("every state needs a \"name\"");
     AnimatorState state;
     state.name = s["name"].get<std::string>();
-    if (c->FindState(state.name) >= 0) Fail("state '" + state.name + "' is defined twice");
+    if (c->FindState(state.name) >= 0) Refuse("state '" + state.name + "' is defined twice");
     c->states.push_back(state);
   }
   for (size_t i = 0; i < states.size(); ++i) {
@@ -116,7 +116,7 @@ ControllerHandle AnimatorController::Parse(const Json& j, const std::string& pat
     try {
       if (s.contains("frames")) FieldCodec<std::vector<SpriteHandle>>::Read(s["frames"], state.frames, ctx);
       if (s.contains("frameRate")) FieldCodec<float>::Read(s["frameRate"], state.frameRate, ctx);
-      if (state.frameRate <= 0) Fail("frameRate must be positive");
+      if (state.frameRate <= 0) Refuse("frameRate must be positive");
       if (s.contains("loop")) FieldCodec<bool>::Read(s["loop"], state.loop, ctx);
       float longest = state.frames.empty() ? 0 : static_cast<float>(state.frames.size()) / state.frameRate;
       const Json curves = s.value("curves", Json::object());
@@ -129,50 +129,42 @@ ControllerHandle AnimatorController::Parse(const Json& j, const std::string& pat
       }
       state.length = longest > 0 ? longest : 1;
       if (s.contains("length")) FieldCodec<float>::Read(s["length"], state.length, ctx);
-      if (state.length <= 0) Fail("length must be positive");
+      if (state.length <= 0) Refuse("length must be positive");
       for (const Json& e : s.value("events", Json::array())) {
         if (!e.is_object() || !e.contains("function") || !e["function"].is_string() || !e.value("time", Json()).is_number())
-          Fail("an event needs \"time\" and \"function\"");
+          Refuse("an event needs \"time\" and \"function\"");
         state.events.push_back({e["time"].get<float>(), e["function"].get<std::string>(), e.value("component", std::string()),
                                 ParseArg(e.value("arg", Json()))});
       }
     } catch (const ContentError& error) {
-      Fail(where + ": " + error.what());
+      Refuse(where + ": " + error.what());
     } catch (const Json::exception& error) {
-      Fail(where + ": " + error.what());
+      Refuse(where + ": " + error.what());
     }
     for (const Json& t : s.value("transitions", Json::array())) state.transitions.push_back(ParseTransition(t, *c, where));
   }
   for (const Json& t : j.value("anyState", Json::array())) c->anyState.push_back(ParseTransition(t, *c, "any state"));
   if (j.contains("default")) {
     if (!j["default"].is_string() || (c->defaultState = c->FindState(j["default"].get<std::string>())) < 0)
-      Fail("default names no state");
+      Refuse("default names no state");
   }
   return c;
 }
 
-ControllerHandle AnimatorController::Load(const std::string& path, std::string& error) {
+Outcome<ControllerHandle> AnimatorController::Load(const std::string& path) {
   static std::unordered_map<std::string, ControllerHandle> cache;
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   const auto file = AssetPaths::Resolve(path);
-  if (!file) {
-    error = "animator controller '" + path + "' not found";
-    return nullptr;
-  }
+  if (!file) return Fail("animator controller '" + path + "' not found");
   std::ifstream in(*file);
   const Json j = Json::parse(in, nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not valid JSON";
-    return nullptr;
-  }
+  if (j.is_discarded()) return Fail(path + ": not valid JSON");
   try {
-    return cache[path] = Parse(j, path);
+    return ControllerHandle(cache[path] = Parse(j, path));
   } catch (const ContentError& e) {
-    error = path + ": " + e.what();
-    return nullptr;
+    return Fail(path + ": " + e.what());
   } catch (const Json::exception& e) {
-    error = path + ": " + e.what();
-    return nullptr;
+    return Fail(path + ": " + e.what());
   }
 }
 
@@ -182,9 +174,9 @@ void FieldCodec<ControllerHandle>::Read(const Json& j, ControllerHandle& v, Read
     return;
   }
   if (!j.is_string()) detail::Expected("a controller path", j);
-  std::string error;
-  v = AnimatorController::Load(j.get<std::string>(), error);
-  if (!v) throw ContentError(error);
+  auto controller = AnimatorController::Load(j.get<std::string>());
+  if (!controller) throw ContentError(controller.error().message);
+  v = std::move(*controller);
 }
 
 }  // namespace engine

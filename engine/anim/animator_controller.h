@@ -78,8 +78,8 @@ class AnimatorController {
 
   /// Parses controller text; throws ContentError naming what is wrong.
   static std::shared_ptr<const AnimatorController> Parse(const Json& j, const std::string& path);
-  /// The cached controller of a content path; nullptr with `error` when it cannot load.
-  static std::shared_ptr<const AnimatorController> Load(const std::string& path, std::string& error);
+  /// The cached controller of a content path; an error when it cannot load.
+  static Outcome<std::shared_ptr<const AnimatorController>> Load(const std::string& path);
 };
 
 using ControllerHandle = std::shared_ptr<const AnimatorController>;

@@ -61,7 +61,15 @@ bool IsEngineSettingKey(const std::string& key) {
 std::filesystem::path ContentRoot(const AppOptions& options) {
   if (!options.content.empty()) return options.content;
   if (const char* env = std::getenv("VANTOR_CONTENT"); env && *env) return env;
+  if (const auto installed = Paths::InstalledData()) return *installed / "content";
   return VANTOR_CONTENT_DIR;
+}
+
+/// Where the files the build makes from content are: beside the authored ones in an
+/// installed game, else in this build's tree.
+std::filesystem::path BuiltContentRoot() {
+  if (const auto installed = Paths::InstalledData()) return *installed / "content";
+  return VANTOR_BUILT_CONTENT_DIR;
 }
 
 /// Every key of a store with its value; an empty object without a store.
@@ -98,6 +106,7 @@ void Application::InstallSystems() {
   if (settings_) render.fullscreen = settings_->GetInt(RenderSystem::kFullscreenKey, 0) != 0;
   render.settings = settings_.get();
   render.screenshotDir = dataDir_;
+  render.uncapped = options_.uncapped;
   runtime_->AddSystem(std::make_unique<RenderSystem>(std::move(render), &input->state()));  // reads window events first
   input_ = &runtime_->AddSystem(std::move(input));
   runtime_->AddSystem(std::make_unique<Physics2DSystem>(
@@ -135,7 +144,7 @@ bool Application::Start() {
   const std::filesystem::path contentDir = ContentRoot(options_);
   // Files the build makes (sprites, sounds) come from this build's tree whatever
   // the authored tree is, so a test's own content still finds the game's art.
-  AssetPaths::Set(contentDir, VANTOR_BUILT_CONTENT_DIR);
+  AssetPaths::Set(contentDir, BuiltContentRoot());
   content_ = std::make_unique<ContentLoader>(contentDir);
 
   if (auto dataDir = Paths::DataDirectory(options_.dataDir)) {
@@ -177,8 +186,10 @@ void Application::MoveEngineSettings() {
 }
 
 void Application::Frame(float dt) {
-  // Scripted events due by this frame's time are applied at its start.
-  if (hasScript_) script_.Apply(runtime_->time().time + dt, input_->state(), WorldToScreen);
+  // Scripted events due by this frame's time are applied at its start. The
+  // run's clock goes on while the game is paused (time scale 0), so a script
+  // can press the button that resumes it.
+  if (hasScript_) script_.Apply(runtime_->time().unscaledTime + dt, input_->state(), WorldToScreen);
   runtime_->Frame(dt);
 }
 
@@ -193,7 +204,7 @@ bool Application::ShouldStop() const {
   const TimeState& t = runtime_->time();
   if (runtime_->quitRequested()) return true;
   if (options_.frames && static_cast<long>(t.frameCount) >= *options_.frames) return true;
-  if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
+  if (options_.seconds && t.unscaledTime + 1e-9 >= *options_.seconds) return true;
   if (!options_.quitOnScene.empty() && SceneMatches(options_.quitOnScene)) return true;
   return false;
 }
@@ -202,7 +213,7 @@ int Application::Run() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!ShouldStop()) {
-    if (options_.headless) {
+    if (options_.headless || options_.uncapped) {
       Frame();
       continue;
     }
@@ -233,6 +244,7 @@ nlohmann::json Application::Report() const {
   nlohmann::json report;
   Scene& scene = runtime_->activeScene();
   report["scene"] = {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}};
+  report["content"] = AssetPaths::content().string();
   report["frames"] = runtime_->time().frameCount;
   report["time"] = runtime_->time().time;
   report["scoreValue"] = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,6 +111,10 @@ class Runtime {
   /// Replaces the active scene by the objects of a staging scene, as a load
   /// does (tests and tools that load scene text).
   void ActivateStaged(std::unique_ptr<Scene> staged) { Activate(std::move(staged)); }
+  /// The objects of the named scene in a staging scene, where none of them runs
+  /// until it moves into a live one (Scene::Adopt); nullptr (with one error
+  /// line) when the scene cannot load.
+  std::unique_ptr<Scene> Stage(const std::string& name);
   /// Replaces the active scene by an empty live one (tests that build in code).
   Scene& ResetActiveScene(const std::string& name = "Untitled", int buildIndex = -1);
 
@@ -125,6 +130,9 @@ class Runtime {
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
+
+  /// Numbers the clones of this runtime ("id#N" in reports), from 1.
+  std::uint64_t NextCloneNumber() { return ++clones_; }
 
   void RequestQuit() { quitRequested_ = true; }
   /// Withdraws a quit request (a soak plays on past the menus' quit buttons).
@@ -166,8 +174,6 @@ class Runtime {
   void ForEachRunning(const char* moment, F&& call);
   void ProcessDestroys();
   void ProcessLoads();
-  /// Stages the named scene; nullptr (with one error line) when it cannot load.
-  std::unique_ptr<Scene> Stage(const std::string& name);
   void Activate(std::unique_ptr<Scene> staged);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
@@ -195,6 +201,7 @@ class Runtime {
   std::vector<LoadRequest> asyncLoads_;  // staged one frame, activated a later one
   std::unique_ptr<Scene> asyncStaged_;
   bool quitRequested_ = false;
+  std::uint64_t clones_ = 0;
 };
 
 }  // namespace engine

@@ -7,19 +7,29 @@
 namespace engine {
 namespace {
 
+const InputState* standIn = nullptr;
+
 const InputState& State() {
   static const InputState empty;
+  if (standIn) return *standIn;
   InputSystem* system = Runtime::CurrentSystem<InputSystem>();
   return system && !InputGate::closed() ? system->state() : empty;
 }
 
+// The axes stay known while the gate is closed (a name is set up or not whatever
+// covers the game); only what they read is held at rest.
 const InputAxes& Axes() {
   static const InputAxes none;
   InputSystem* system = Runtime::CurrentSystem<InputSystem>();
-  return system && !InputGate::closed() ? system->axes() : none;
+  return system ? system->axes() : none;
 }
 
+float Held(float value) { return InputGate::closed() ? 0.0f : value; }
+
 }  // namespace
+
+InputStandIn::InputStandIn(const InputState& state) : previous_(standIn) { standIn = &state; }
+InputStandIn::~InputStandIn() { standIn = previous_; }
 
 bool Input::GetKey(const std::string& name) { return State().GetKey(name); }
 bool Input::GetKeyDown(const std::string& name) { return State().GetKeyDown(name); }
@@ -36,8 +46,8 @@ const std::string& Input::inputString() { return State().inputString(); }
 bool Input::anyKey() { return State().anyKey(); }
 bool Input::anyKeyDown() { return State().anyKeyDown(); }
 
-float Input::GetAxis(const std::string& name) { return Axes().GetAxis(name); }
-float Input::GetAxisRaw(const std::string& name) { return Axes().GetAxisRaw(name); }
+float Input::GetAxis(const std::string& name) { return Held(Axes().GetAxis(name)); }
+float Input::GetAxisRaw(const std::string& name) { return Held(Axes().GetAxisRaw(name)); }
 bool Input::GetButton(const std::string& name) { return Axes().GetButton(State(), name); }
 bool Input::GetButtonDown(const std::string& name) { return Axes().GetButtonDown(State(), name); }
 bool Input::GetButtonUp(const std::string& name) { return Axes().GetButtonUp(State(), name); }

@@ -48,4 +48,18 @@ class Input {
   static Touch GetTouch(int index);
 };
 
+/// While one lives, the legacy Input calls read `state` instead of the device's:
+/// code that plays recorded input (an attract screen) runs the game's own
+/// pointer handlers on it, while the player's real input stays apart.
+class InputStandIn {
+ public:
+  explicit InputStandIn(const InputState& state);
+  ~InputStandIn();
+  InputStandIn(const InputStandIn&) = delete;
+  InputStandIn& operator=(const InputStandIn&) = delete;
+
+ private:
+  const InputState* previous_;
+};
+
 }  // namespace engine

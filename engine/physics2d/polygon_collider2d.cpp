@@ -17,21 +17,26 @@ void PolygonCollider2D::SetSpriteSource(SpriteSource source) { Source() = std::m
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
   points_ = std::move(points);
   fromSprite_ = false;
+  keptSprite_.reset();
   Rebuild();
 }
 
 void PolygonCollider2D::GenerateFromSprite() {
   fromSprite_ = true;
-  tracedSprite_.reset();
+  keptSprite_ = Source() ? Source()(gameObject()) : nullptr;
   Rebuild();
 }
 
 bool PolygonCollider2D::UpdatePaths(std::string& error) {
   if (!fromSprite_ && !points_.empty()) {
-    paths_ = {points_};
+    if (tracedSprite_ || !piecesValid_ || paths_.size() != 1 || paths_[0] != points_) {
+      paths_ = {points_};
+      piecesValid_ = false;
+    }
+    tracedSprite_.reset();
     return true;
   }
-  std::shared_ptr<const SpriteImage> sprite = Source() ? Source()(gameObject()) : nullptr;
+  std::shared_ptr<const SpriteImage> sprite = keptSprite_ ? keptSprite_ : Source() ? Source()(gameObject()) : nullptr;
   if (!sprite) {
     error = fromSprite_ ? "the object shows no sprite to trace" : "the polygon has no points and no sprite to trace";
     return false;
@@ -40,6 +45,7 @@ bool PolygonCollider2D::UpdatePaths(std::string& error) {
   if (sprite != tracedSprite_) {
     paths_ = TraceOutlines(*sprite);
     tracedSprite_ = sprite;
+    piecesValid_ = false;
   }
   if (paths_.empty()) {
     error = "the sprite has no opaque pixels to trace";
@@ -50,16 +56,21 @@ bool PolygonCollider2D::UpdatePaths(std::string& error) {
 
 bool PolygonCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<ShapeDef>& out, std::string& error) {
   if (!UpdatePaths(error)) return false;
-  for (const Polygon2D& path : paths_) {
-    std::vector<Polygon2D> pieces;
-    if (!DecomposeConvex(path, pieces, error)) return false;
-    for (const Polygon2D& piece : pieces) {
-      std::vector<b2Vec2> points;
-      for (Vector2 p : piece) points.push_back(frame.Point(offset_ + p));
-      b2PolygonShape shape;
-      // Slivers too thin for Box2D add nothing to the shape and are left out.
-      if (MakeBox2DPolygon(points, shape)) out.emplace_back(shape);
+  if (!piecesValid_) {
+    pieces_.clear();
+    for (const Polygon2D& path : paths_) {
+      std::vector<Polygon2D> pieces;
+      if (!DecomposeConvex(path, pieces, error)) return false;
+      pieces_.insert(pieces_.end(), pieces.begin(), pieces.end());
     }
+    piecesValid_ = true;
+  }
+  for (const Polygon2D& piece : pieces_) {
+    std::vector<b2Vec2> points;
+    for (Vector2 p : piece) points.push_back(frame.Point(offset_ + p));
+    b2PolygonShape shape;
+    // Slivers too thin for Box2D add nothing to the shape and are left out.
+    if (MakeBox2DPolygon(points, shape)) out.emplace_back(shape);
   }
   if (out.empty()) {
     error = "the polygon is too small for Box2D";

@@ -163,6 +163,21 @@ void Collider::BeforeStep() {
   ownWorld_->world().updateSingleAabb(own_.get());
 }
 
+bool Collider::Heard() {
+  const GameObject& top = host_ ? host_->gameObject() : gameObject();
+  if (top.hierarchyVersion() == heardVersion_) return heard_;
+  heardVersion_ = top.hierarchyVersion();
+  auto hears = [](const GameObject& go) {
+    for (const auto& c : go.components())
+      if (!dynamic_cast<const Transform*>(c.get()) && !dynamic_cast<const Rigidbody*>(c.get()) &&
+          !dynamic_cast<const Collider*>(c.get()))
+        return true;
+    return false;
+  };
+  heard_ = hears(gameObject()) || (host_ && &host_->gameObject() != &gameObject() && hears(host_->gameObject()));
+  return heard_;
+}
+
 void Collider::ReportError(const std::string& error) {
   if (error == lastError_) return;
   lastError_ = error;

@@ -77,6 +77,10 @@ class Collider : public Behaviour {
   /// A trigger on a body: the body's pose times the local pose.
   void FollowHost();
   void ApplyMaterial(btCollisionObject& object) const;
+  /// Whether the objects told of this collider's contacts carry anything but
+  /// transforms, bodies and colliders (which hear nothing); remembered until
+  /// their components change.
+  bool Heard();
   void ReportError(const std::string& error);
 
   Rigidbody* host_ = nullptr;
@@ -88,6 +92,8 @@ class Collider : public Behaviour {
   std::uint64_t ownVersion_ = 0;
   Vector3 builtScale_{1, 1, 1};
   bool live_ = false;  // between OnEnable and OnDisable
+  bool heard_ = true;
+  std::uint64_t heardVersion_ = 0;
   std::string lastError_;
 };
 

@@ -92,24 +92,43 @@ void PhysicsWorld3D::ManifoldEnded(btPersistentManifold* const& manifold) {
 
 void PhysicsWorld3D::Started(btPersistentManifold* manifold) { started_.push_back(manifold); }
 
+bool PhysicsWorld3D::Simple(const btCollisionObject* object) {
+  const auto* tag = static_cast<const BodyTag*>(object->getUserPointer());
+  return tag && (tag->collider || (tag->body && !tag->body->compound_));
+}
+
 void PhysicsWorld3D::Ended(btPersistentManifold* manifold) {
-  // Gained and lost its points within one step: nothing happened.
-  if (auto it = std::find(started_.begin(), started_.end(), manifold); it != started_.end()) {
-    started_.erase(it);
+  // Gained and lost its points within one step: nothing happened. The list is
+  // short (what started in this step), the latest at its end.
+  if (auto it = std::find(started_.rbegin(), started_.rend(), manifold); it != started_.rend()) {
+    started_.erase(std::next(it).base());
     return;
   }
-  auto found = manifoldPairs_.find(manifold);
-  if (found == manifoldPairs_.end()) return;
-  const Pair pair = found->second;
-  manifoldPairs_.erase(found);
-  auto touching = touching_.find(pair);
-  if (touching == touching_.end() || --touching->second > 0) return;
-  touching_.erase(touching);
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  if (Simple(manifold->getBody0()) && Simple(manifold->getBody1())) {
+    // One shape a side: Bullet keeps one manifold for the pair, so the manifold is the pair.
+    a = ColliderOf(manifold->getBody0(), 0);
+    b = ColliderOf(manifold->getBody1(), 0);
+    if (!a || !b) return;
+  } else {
+    auto found = manifoldPairs_.find(manifold);
+    if (found == manifoldPairs_.end()) return;
+    const Pair pair = found->second;
+    manifoldPairs_.erase(found);
+    auto touching = touching_.find(pair);
+    if (touching == touching_.end() || --touching->second > 0) return;
+    touching_.erase(touching);
+    a = const_cast<Collider*>(pair.first);
+    b = const_cast<Collider*>(pair.second);
+  }
   // Outside the step the end comes from our own removal of a body or collider: no handler.
-  if (!stepping_) return;
-  auto* a = const_cast<Collider*>(pair.first);
-  auto* b = const_cast<Collider*>(pair.second);
-  events_.push_back({a, b, false, a->isTrigger() || b->isTrigger(), Vector3(0), {}, Vector3(0)});
+  if (!stepping_ || (!a->Heard() && !b->Heard())) return;
+  ContactEvent e{};
+  e.a = a;
+  e.b = b;
+  e.trigger = a->isTrigger() || b->isTrigger();
+  events_.push_back(e);
 }
 
 void PhysicsWorld3D::ResolveStarted() {
@@ -123,18 +142,28 @@ void PhysicsWorld3D::ResolveStarted() {
     Collider* a = ColliderOf(m->getBody0(), first.m_index0);
     Collider* b = ColliderOf(m->getBody1(), first.m_index1);
     if (!a || !b) continue;
-    const Pair pair = a < b ? Pair(a, b) : Pair(b, a);
-    manifoldPairs_[m] = pair;
-    if (touching_[pair]++ > 0) continue;  // the pair touches already through another manifold
-    ContactEvent e{a, b, true, a->isTrigger() || b->isTrigger(), velocityBefore(*b) - velocityBefore(*a), {}, {}};
+    if (!Simple(m->getBody0()) || !Simple(m->getBody1())) {
+      // A body of several shapes may touch one collider through several manifolds: count them.
+      const Pair pair = a < b ? Pair(a, b) : Pair(b, a);
+      manifoldPairs_[m] = pair;
+      if (touching_[pair]++ > 0) continue;
+    }
+    if (!a->Heard() && !b->Heard()) continue;
+    ContactEvent e{};
+    e.a = a;
+    e.b = b;
+    e.begin = true;
+    e.trigger = a->isTrigger() || b->isTrigger();
+    e.relativeVelocity = velocityBefore(*b) - velocityBefore(*a);
     if (!e.trigger) {
-      for (int i = 0; i < m->getNumContacts(); ++i) {
+      e.pointCount = std::min(m->getNumContacts(), 4);
+      for (int i = 0; i < e.pointCount; ++i) {
         const btManifoldPoint& p = m->getContactPoint(i);
-        e.points.emplace_back(bullet::FromBt(p.getPositionWorldOnB()), p.getDistance());
+        e.points[i] = {bullet::FromBt(p.getPositionWorldOnB()), p.getDistance()};
       }
       e.normal = bullet::FromBt(first.m_normalWorldOnB);
     }
-    events_.push_back(std::move(e));
+    events_.push_back(e);
   }
   started_.clear();
 }
@@ -167,7 +196,7 @@ void PhysicsWorld3D::Deliver(const ContactEvent& e, bool sideA) {
     collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
     // Bullet's normal points from b towards a; each side gets it pointing towards itself.
     const Vector3 normal = sideA ? e.normal : -e.normal;
-    for (const auto& [point, separation] : e.points) collision.contacts.push_back({point, normal, separation});
+    for (int i = 0; i < e.pointCount; ++i) collision.contacts.push_back({e.points[i].first, normal, e.points[i].second});
   }
   for (GameObject* go : receivers) {
     if (!go || !go->activeInHierarchy()) continue;

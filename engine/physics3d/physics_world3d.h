@@ -71,13 +71,16 @@ class PhysicsWorld3D final : public SceneData {
     bool begin;
     bool trigger;
     Vector3 relativeVelocity;  // of b relative to a
-    std::vector<std::pair<Vector3, float>> points;
+    int pointCount;
+    std::pair<Vector3, float> points[4];  // Bullet keeps at most four per manifold
     Vector3 normal;  // from b towards a
   };
 
   static void ManifoldStarted(btPersistentManifold* const& manifold);
   static void ManifoldEnded(btPersistentManifold* const& manifold);
   static PhysicsWorld3D* WorldOf(const btPersistentManifold& manifold);
+  /// One collider's shape on that side (not a body of several shapes).
+  static bool Simple(const btCollisionObject* object);
   void Started(btPersistentManifold* manifold);
   void Ended(btPersistentManifold* manifold);
 
@@ -97,6 +100,8 @@ class PhysicsWorld3D final : public SceneData {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> ownObjects_;
   std::vector<btPersistentManifold*> started_;
+  // Only manifolds of bodies with several shapes; a manifold between single
+  // shapes is its pair.
   std::unordered_map<const btPersistentManifold*, Pair> manifoldPairs_;
   std::unordered_map<Pair, int, PairHash> touching_;
   std::vector<ContactEvent> events_;

@@ -95,13 +95,21 @@ void Rigidbody::Migrate() {
   EnsureBody();
 }
 
+// Bodies join their world at the start of the next step, once their shapes are
+// all there: one broadphase entry each, in the order they were made.
 void Rigidbody::AddToWorld() {
   if (inWorld_ || !body_ || !gameObject().activeInHierarchy()) return;
+  joining_ = true;
+}
+
+void Rigidbody::JoinWorld() {
+  joining_ = false;
   world_->world().addRigidBody(body_.get());
   inWorld_ = true;
 }
 
 void Rigidbody::RemoveFromWorld() {
+  joining_ = false;
   if (!inWorld_) return;
   world_->world().removeRigidBody(body_.get());
   inWorld_ = false;
@@ -196,7 +204,7 @@ void Rigidbody::ApplyConstraints() {
 void Rigidbody::SetKinematic(bool kinematic) {
   isKinematic_ = kinematic;
   if (!body_) return;
-  const bool wasIn = inWorld_;
+  const bool wasIn = inWorld_ || joining_;
   RemoveFromWorld();
   ApplyKind();
   if (wasIn) AddToWorld();
@@ -314,6 +322,7 @@ void Rigidbody::PlaceTriggers() {
 }
 
 void Rigidbody::BeforeStep(float dt) {
+  if (joining_) JoinWorld();
   if (!inWorld_) return;
   Transform& t = transform();
   if (const std::uint64_t v = t.version(); v != writtenVersion_) {

@@ -130,6 +130,7 @@ class Rigidbody final : public Component {
   void AfterStep();
   void PlaceTriggers();
   void AddToWorld();
+  void JoinWorld();
   void RemoveFromWorld();
 
   std::unique_ptr<btRigidBody> body_;
@@ -139,6 +140,7 @@ class Rigidbody final : public Component {
   std::vector<Collider*> colliders_;
   std::vector<Collider*> solids_;  // in the order of the body's child shapes
   bool inWorld_ = false;
+  bool joining_ = false;
   bool wasActive_ = false;
   Vector3 velocityBefore_{0, 0, 0};
   std::uint64_t writtenVersion_ = 0;

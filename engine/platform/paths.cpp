@@ -39,4 +39,13 @@ std::optional<std::filesystem::path> Paths::DataDirectory(const std::filesystem:
   return dir;
 }
 
+std::optional<std::filesystem::path> Paths::InstalledData() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || program.empty()) return std::nullopt;
+  const std::filesystem::path share = program.parent_path().parent_path() / "share" / "vantor";
+  if (!std::filesystem::is_directory(share / "content", ec)) return std::nullopt;
+  return share;
+}
+
 }  // namespace engine

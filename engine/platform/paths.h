@@ -14,6 +14,11 @@ class Paths {
   /// or it cannot be created.
   static std::optional<std::filesystem::path> DataDirectory(
       const std::filesystem::path& override = {});
+
+  /// The installed game's data, `share/vantor` beside the folder of the running program
+  /// (`/usr/bin/vantor` reads `/usr/share/vantor`), when it holds a `content` folder;
+  /// nullopt for a program run from its build tree.
+  static std::optional<std::filesystem::path> InstalledData();
 };
 
 }  // namespace engine

@@ -21,19 +21,16 @@ Image::Image() : id(NextImageId()) {}
 
 Image::Image(int w, int h) : id(NextImageId()), width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
 
-bool LoadPng(const std::filesystem::path& path, Image& out, std::string& error) {
+Status LoadPng(const std::filesystem::path& path, Image& out) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
-    error = path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
-    return false;
-  }
+  if (!pixels) return Fail(path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable"));
   out.width = w;
   out.height = h;
   out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
   ++out.version;
   stbi_image_free(pixels);
-  return true;
+  return Ok();
 }
 
 bool WritePng(const std::filesystem::path& path, const Image& image) {

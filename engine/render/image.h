@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/outcome.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,7 +26,7 @@ struct Image {
 };
 
 /// Loads a PNG file; false with `error` set when it cannot be read.
-bool LoadPng(const std::filesystem::path& path, Image& out, std::string& error);
+Status LoadPng(const std::filesystem::path& path, Image& out);
 /// Writes a PNG file; false when it cannot be written.
 bool WritePng(const std::filesystem::path& path, const Image& image);
 

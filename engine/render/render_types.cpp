@@ -17,9 +17,9 @@ void FieldCodec<SpriteHandle>::Read(const Json& j, SpriteHandle& v, ReadContext&
     return;
   }
   if (!j.is_string()) detail::Expected("a sprite path", j);
-  std::string error;
-  v = Sprite::Load(j.get<std::string>(), error);
-  if (!v) throw ContentError(error);
+  auto sprite = Sprite::Load(j.get<std::string>());
+  if (!sprite) throw ContentError(sprite.error().message);
+  v = std::move(*sprite);
 }
 
 void RegisterRenderTypes() {

@@ -24,14 +24,13 @@ std::string WithExtension(const std::string& path, const char* ext) {
 }
 
 /// Reads the sidecar; false with `error` when it exists but is malformed.
-bool ReadSidecar(const std::string& jsonPath, float& ppu, Vector2& pivot, std::string& error) {
+Status ReadSidecar(const std::string& jsonPath, float& ppu, Vector2& pivot) {
   const auto file = AssetPaths::Resolve(jsonPath);
-  if (!file) return true;
+  if (!file) return Ok();
   std::ifstream in(*file);
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   const auto bad = [&](const std::string& what) {
-    error = jsonPath + ": " + what;
-    return false;
+    return Fail(jsonPath + ": " + what);
   };
   if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
   if (j.contains("pixelsPerUnit")) {
@@ -45,7 +44,7 @@ bool ReadSidecar(const std::string& jsonPath, float& ppu, Vector2& pivot, std::s
       return bad("pivot must be [x, y]");
     pivot = {p[0].get<float>(), p[1].get<float>()};
   }
-  return true;
+  return Ok();
 }
 
 }  // namespace
@@ -53,23 +52,20 @@ bool ReadSidecar(const std::string& jsonPath, float& ppu, Vector2& pivot, std::s
 Sprite::Sprite(std::string path, Image image, float pixelsPerUnit, Vector2 pivot)
     : path_(std::move(path)), image_(std::move(image)), pixelsPerUnit_(pixelsPerUnit), pivot_(pivot) {}
 
-SpriteHandle Sprite::Load(const std::string& path, std::string& error) {
+Outcome<SpriteHandle> Sprite::Load(const std::string& path) {
   const std::string png = WithExtension(path, ".png");
   auto& cache = Cache();
   if (auto it = cache.find(png); it != cache.end()) return it->second;
   const auto file = AssetPaths::Resolve(png);
-  if (!file) {
-    error = "sprite '" + png + "' not found (is it built from its SVG?)";
-    return nullptr;
-  }
+  if (!file) return Fail("sprite '" + png + "' not found (is it built from its SVG?)");
   Image image;
-  if (!LoadPng(*file, image, error)) return nullptr;
+  if (Status loaded = LoadPng(*file, image); !loaded) return loaded.error();
   float ppu = 100;
   Vector2 pivot{0.5f, 0.5f};
-  if (!ReadSidecar(WithExtension(path, ".json"), ppu, pivot, error)) return nullptr;
+  if (Status sidecar = ReadSidecar(WithExtension(path, ".json"), ppu, pivot); !sidecar) return sidecar.error();
   auto sprite = std::make_shared<const Sprite>(path, std::move(image), ppu, pivot);
   cache[png] = sprite;
-  return sprite;
+  return SpriteHandle(sprite);
 }
 
 SpriteHandle Sprite::FromImage(Image image, float pixelsPerUnit, Vector2 pivot) {

@@ -38,8 +38,8 @@ class Sprite {
   SpritePixels pixels() const { return {image_.rgba.data(), image_.width, image_.height, pixelsPerUnit_, pivot_}; }
 
   /// The cached sprite for a content path ("sprites/bird.png"; ".svg" names the
-  /// built PNG). nullptr with `error` set when it cannot be loaded.
-  static std::shared_ptr<const Sprite> Load(const std::string& path, std::string& error);
+  /// built PNG); an error when it cannot be loaded. A sprite is never null.
+  static Outcome<std::shared_ptr<const Sprite>> Load(const std::string& path);
   /// A sprite made in code (tests, generated shapes), not cached.
   static std::shared_ptr<const Sprite> FromImage(Image image, float pixelsPerUnit = 100, Vector2 pivot = {0.5f, 0.5f});
   /// Forgets every cached sprite (content reloads, tests).

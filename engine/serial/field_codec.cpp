@@ -102,3 +102,16 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, ReadContext&) {
 Json FieldCodec<Color>::Write(const Color& v) { return fmt::format("#{:08x}", v.ToRgba8()); }
 
 }  // namespace engine
+
+namespace engine {
+
+void FieldCodec<SceneHandle>::Read(const Json& j, SceneHandle&, ReadContext&) {
+  throw ContentError("a scene handle is made at run time and cannot be set in a file, got " + j.dump());
+}
+
+Json FieldCodec<SceneHandle>::Write(const SceneHandle& v) {
+  const Scene* scene = v.get();
+  return scene ? Json(scene->name()) : Json();
+}
+
+}  // namespace engine

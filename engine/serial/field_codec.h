@@ -7,13 +7,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "engine/serial/json_integer.h"
 #include "engine/serial/read_context.h"
 
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -135,6 +138,42 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+/// A scene handle shows its scene's name (null once the scene is gone); handles
+/// are made at run time, never in files.
+template <>
+struct FieldCodec<SceneHandle> {
+  static void Read(const Json& j, SceneHandle&, ReadContext&);
+  static Json Write(const SceneHandle& v);
+};
+
+/// A map from whole numbers: an object keyed by the numbers in decimal in files.
+template <class K, class T>
+  requires std::is_integral_v<K>
+struct FieldCodec<std::map<K, T>> {
+  static void Read(const Json& j, std::map<K, T>& v, ReadContext& ctx) {
+    if (!j.is_object()) detail::Expected("an object keyed by whole numbers", j);
+    v.clear();
+    for (const auto& item : j.items()) {
+      const std::string& key = item.key();
+      size_t used = 0;
+      long long number = 0;
+      try {
+        number = std::stoll(key, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      const auto k = used != 0 && used == key.size() ? JsonIntegerOf<K>(Json(number)) : std::nullopt;
+      if (!k) detail::Expected("whole-number keys", Json(key));
+      FieldCodec<T>::Read(item.value(), v[*k], ctx);
+    }
+  }
+  static Json Write(const std::map<K, T>& v) {
+    Json out = Json::object();
+    for (const auto& item : v) out[std::to_string(item.first)] = FieldCodec<T>::Write(item.second);
+    return out;
+  }
+};
+
 /// A value that may be absent: null in files.
 template <class T>
 struct FieldCodec<std::optional<T>> {
@@ -206,6 +245,14 @@ struct FieldCopy<std::vector<T>> {
   static void Copy(const std::vector<T>& from, std::vector<T>& to, const RemapTable& remap) {
     to.resize(from.size());
     for (size_t i = 0; i < from.size(); ++i) FieldCopy<T>::Copy(from[i], to[i], remap);
+  }
+};
+
+template <class K, class T>
+struct FieldCopy<std::map<K, T>> {
+  static void Copy(const std::map<K, T>& from, std::map<K, T>& to, const RemapTable& remap) {
+    to.clear();
+    for (const auto& item : from) FieldCopy<T>::Copy(item.second, to[item.first], remap);
   }
 };
 

@@ -7,12 +7,18 @@
 namespace engine {
 namespace {
 
-std::uint64_t cloneCounter = 0;
+/// Clone numbers count per runtime, so that two runs of the same content in one
+/// process (tests, the level solver's replays) name their clones alike.
+std::uint64_t NextCloneNumber() {
+  static std::uint64_t withoutRuntime = 0;
+  Runtime* runtime = Runtime::Current();
+  return runtime ? runtime->NextCloneNumber() : ++withoutRuntime;
+}
 
 void CopyShape(const GameObject& from, GameObject& to, Scene& staging, Transform* parent, RemapTable& remap,
                std::vector<std::pair<const Component*, Component*>>& pairs) {
   to.tag = from.tag;
-  to.id = from.id.empty() ? std::string() : from.id + "#" + std::to_string(++cloneCounter);
+  to.id = from.id.empty() ? std::string() : from.id + "#" + std::to_string(NextCloneNumber());
   to.SetActive(from.activeSelf());
   Transform& t = to.transform();
   t.SetLocalPosition(from.transform().localPosition());

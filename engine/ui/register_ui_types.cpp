@@ -10,6 +10,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/vertical_layout_group.h"
@@ -49,6 +50,15 @@ void RegisterUiTypes() {
       .Field("selectedColor", &Selectable::selectedColor)
       .Field("disabledColor", &Selectable::disabledColor);
   types.Add<Button, Selectable>("Button").Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+  types.Add<Slider, Selectable>("Slider")
+      .Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("value", &Slider::value_)
+      .Field("keyStep", &Slider::keyStep)
+      .Field("fillRect", &Slider::fillRect)
+      .Field("handleRect", &Slider::handleRect)
+      .Field("onValueChanged", &Slider::onValueChanged)
+      .Method("SetValue", &Slider::SetValue);
   types.Add<InputField, Selectable>("InputField")
       .Field("text", &InputField::text)
       .ShownAs([](const InputField& f) {

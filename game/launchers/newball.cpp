@@ -18,7 +18,10 @@ void newball::ReLoadBall() {
   if (reloaded_) return;
   reloaded_ = true;
   if (newballRef)
-    if (engine::GameObject* clone = engine::Instantiate(newballRef.get()))
+    if (engine::GameObject* clone = engine::Instantiate(newballRef.get())) {
       clone->transform().SetLocalPosition({kRespawnX, kRespawnY, 0});
+      // A template cannot name itself, so the fresh ball learns its template from this one.
+      if (auto* fresh = clone->GetComponent<newball>(); fresh && !fresh->newballRef) fresh->newballRef = newballRef;
+    }
   engine::Destroy(&gameObject());
 }

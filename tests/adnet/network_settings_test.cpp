@@ -10,9 +10,8 @@ using adnet::PlacementKind;
 using nlohmann::json;
 
 TEST(NetworkSettingsTest, TheGameSettingsHaveEveryPlacementTheGameNames) {
-  std::string error;
-  const auto s = NetworkSettings::Load(VANTOR_SOURCE_DIR "/content/settings/ads.json", error);
-  ASSERT_TRUE(s) << error;
+  const auto s = NetworkSettings::Load(VANTOR_SOURCE_DIR "/content/settings/ads.json");
+  ASSERT_TRUE(s) << s.error().message;
   struct Case {
     const char* id;
     PlacementKind kind;
@@ -34,8 +33,8 @@ TEST(NetworkSettingsTest, FaultySettingsAreRefusedNamingTheEntry) {
   const json good = json::parse(R"({"defaultPlacement": "v", "placements": [
       {"id": "v", "kind": "video", "length": 5, "skipAfter": 2},
       {"id": "b", "kind": "banner"}]})");
-  std::string error;
-  ASSERT_TRUE(NetworkSettings::Parse(good, error)) << error;
+  const auto parsed = NetworkSettings::Parse(good);
+  ASSERT_TRUE(parsed) << parsed.error().message;
 
   struct Case {
     const char* change;  // a JSON merge patch on the good settings
@@ -56,12 +55,13 @@ TEST(NetworkSettingsTest, FaultySettingsAreRefusedNamingTheEntry) {
   for (const Case& c : cases) {
     json patched = good;
     patched.merge_patch(json::parse(c.change));
-    error.clear();
-    EXPECT_FALSE(NetworkSettings::Parse(patched, error)) << c.change;
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    const auto refused = NetworkSettings::Parse(patched);
+    ASSERT_FALSE(refused) << c.change;
+    EXPECT_NE(refused.error().message.find(c.error), std::string::npos) << refused.error().message;
   }
-  EXPECT_FALSE(NetworkSettings::Load("/nonexistent/ads.json", error));
-  EXPECT_NE(error.find("/nonexistent/ads.json"), std::string::npos);
+  const auto missing = NetworkSettings::Load("/nonexistent/ads.json");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().message.find("/nonexistent/ads.json"), std::string::npos);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_discarded()) {
-    std::string error;
-    if (!adnet::NetworkSettings::Parse(json, error) && error.empty()) __builtin_trap();
+    const auto settings = adnet::NetworkSettings::Parse(json);
+    if (!settings && settings.error().message.empty()) __builtin_trap();
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/input/axis_settings.h"
 #include "engine/input/input.h"
 #include "engine/input/input_axes.h"
+#include "engine/input/input_gate.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,34 @@ TEST(Input, AnUnknownAxisIsOneErrorLinePerName) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], "Input axis \"NoSuchAxis\" is not set up in ProjectSettings/InputManager.asset");
   EXPECT_EQ(errors[1], "Input button \"NoSuchButton\" is not set up in ProjectSettings/InputManager.asset");
+}
+
+// A full-screen ad holds the input: known axes read at rest and say nothing, as
+// before the ad; the moment it is gone they read the pad again.
+TEST(Input, AxesReadAtRestWhileTheGateIsClosed) {
+  vantor::testing::Harness h;
+  InputEvent pad{};
+  pad.kind = InputEvent::Kind::JoystickAdded;
+  pad.device = 1;
+  pad.text = "Pad";
+  h.app().input().Queue(pad);
+  InputEvent stick{};
+  stick.kind = InputEvent::Kind::JoystickAxis;
+  stick.device = 1;
+  stick.axis = 0;
+  stick.value = 1;
+  h.app().input().Queue(stick);
+  h.Frames(1);
+  const int holder = 0;
+  InputGate::Close(&holder);
+  EXPECT_EQ(Input::GetAxis("LeftStickX1"), 0);
+  EXPECT_EQ(Input::GetAxisRaw("LeftStickX1"), 0);
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  EXPECT_TRUE(h.log.At(LogLevel::Error).empty()) << h.log.At(LogLevel::Error).front();
+  EXPECT_EQ(Input::GetAxis("NoSuchAxis"), 0);
+  EXPECT_EQ(h.log.At(LogLevel::Error).size(), 1u) << "an unknown name is still reported";
+  InputGate::Open(&holder);
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("LeftStickX1"), 1);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ SpriteRenderer& Square(Harness& h, const std::string& name, engine::Vector3 at, 
   engine::GameObject& go = h.Create(name);
   go.transform().SetPosition(at);
   auto& sr = go.AddComponent<SpriteRenderer>();
-  std::string error;
-  sr.sprite = engine::Sprite::Load("sprites/square.svg", error);
-  EXPECT_TRUE(sr.sprite) << error;
+  const auto square = engine::Sprite::Load("sprites/square.svg");
+  EXPECT_TRUE(square) << square.error().message;
+  if (square) sr.sprite = *square;
   sr.color = color;
   return sr;
 }
@@ -69,28 +69,28 @@ TEST_F(RenderFixture, DisabledOrInactiveRenderersAreNotDrawn) {
 }
 
 TEST_F(RenderFixture, SpriteTintFlipAndSidecarPivot) {
-  std::string error;
-  auto bird = engine::Sprite::Load("sprites/test_bird.svg", error);
-  ASSERT_TRUE(bird) << error;
+  auto bird = engine::Sprite::Load("sprites/test_bird.svg");
+  ASSERT_TRUE(bird) << bird.error().message;
   EXPECT_EQ(bird->image().width, 200);  // the sidecar asks for 200 pixels per unit
   EXPECT_NEAR(bird->worldSize().x, 1.0f, 1e-6f);
-  auto post = engine::Sprite::Load("sprites/test_pivot.png", error);
-  ASSERT_TRUE(post) << error;
+  auto post = engine::Sprite::Load("sprites/test_pivot.png");
+  ASSERT_TRUE(post) << post.error().message;
   EXPECT_EQ(post->pivot(), engine::Vector2(0.5f, 0.0f));
   EXPECT_EQ(post->pixels().height, 200);
 
   // The post stands on its pivot: above (0, 0) it is drawn, below it is not.
   engine::GameObject& go = h.Create("post");
   auto& sr = go.AddComponent<SpriteRenderer>();
-  sr.sprite = post;
+  sr.sprite = *post;
   sr.color = {1, 1, 0, 1};  // the green post tinted yellow leaves only green
   const engine::Image frame = Frame();
   const auto above = PixelAt(frame, {0, 1});
   EXPECT_TRUE(Near(above, {0x5d, 0xbb, 0x00}, 4));  // #5dbb4a without its blue
   EXPECT_TRUE(Near(PixelAt(frame, {0, -0.5f}), {0, 0, 0}));
 
-  EXPECT_EQ(engine::Sprite::Load("sprites/no_such.svg", error), nullptr);
-  EXPECT_NE(error.find("no_such.png"), std::string::npos);
+  const auto missing = engine::Sprite::Load("sprites/no_such.svg");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().message.find("no_such.png"), std::string::npos);
 }
 
 using Rgb = std::array<int, 3>;
@@ -266,8 +266,7 @@ TEST(Screenshot, HeadlessRunWritesTheFrameAtTheAskedTime) {
   cam.AddComponent<engine::Camera>().backgroundColor = {1, 1, 1, 1};
   engine::GameObject& box = scene.CreateObject("Box");
   auto& sr = box.AddComponent<SpriteRenderer>();
-  std::string error;
-  sr.sprite = engine::Sprite::Load("sprites/square.svg", error);
+  sr.sprite = engine::Sprite::Load("sprites/square.svg").value();
   sr.color = {1, 0, 0, 1};
 
   for (int i = 0; i < 29; ++i) app.Frame();  // 29/60 s: not yet
@@ -277,7 +276,8 @@ TEST(Screenshot, HeadlessRunWritesTheFrameAtTheAskedTime) {
   ASSERT_TRUE(std::filesystem::exists(file));
 
   engine::Image shot;
-  ASSERT_TRUE(engine::LoadPng(file, shot, error)) << error;
+  const engine::Status read = engine::LoadPng(file, shot);
+  ASSERT_TRUE(read) << read.error().message;
   ASSERT_EQ(shot.width, 1920);
   ASSERT_EQ(shot.height, 1080);
   const auto px = [&](int x, int y) {

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the components of the trajectory-prediction demo.
+void RegisterPredictionTypes();
+
+}  // namespace game

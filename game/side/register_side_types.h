@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the side scenes' components and props.
+void RegisterSideTypes();
