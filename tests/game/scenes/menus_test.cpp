@@ -1,5 +1,6 @@
 // The main menu, the in-game menu with its pause, the credits exits and the title message.
 
+#include "game/scenes/menus.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/time.h"
 #include "engine/platform/player_prefs.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/text.h"
 #include "game/online/playfab_manager.h"
 #include "game/scenes/level_selection.h"
-#include "game/scenes/menus.h"
 #include "game/scenes/scene_plan.h"
 #include "tests/game/scenes/scenes_fixture.h"
 
@@ -82,8 +82,8 @@ TEST_F(MenusTest, TheMenuButtonsLeadToTheirScreens) {
 }
 
 TEST_F(MenusTest, TheExtrasLoadTheSideScenesByBuildIndex) {
-  const std::pair<const char*, int> extras[] = {{"flappy", 79}, {"clown", 80}, {"launchers", 81}, {"slingshot", 82},
-                                                {"water", 83}, {"crates", 84}, {"prediction", 85}};
+  const std::pair<const char*, int> extras[] = {{"flappy", 79}, {"clown", 80},  {"launchers", 81}, {"slingshot", 82},
+                                                {"water", 83},  {"crates", 84}, {"prediction", 85}};
   for (const auto& [button, index] : extras) {
     Open("Menu");
     Press("extrasButton");
@@ -93,8 +93,7 @@ TEST_F(MenusTest, TheExtrasLoadTheSideScenesByBuildIndex) {
     const std::string name = h->runtime().buildList()[static_cast<size_t>(index)];
     if (std::filesystem::exists(std::string(VANTOR_SOURCE_DIR "/content/scenes/") + name + ".json"))
       EXPECT_EQ(ActiveIndex(), index) << button;
-    else
-      EXPECT_NE(h->log.lines.back().text.find("'" + name + "'"), std::string::npos) << button;
+    else EXPECT_NE(h->log.lines.back().text.find("'" + name + "'"), std::string::npos) << button;
   }
 }
 
@@ -103,7 +102,8 @@ TEST_F(MenusTest, MenuAndRestartResetTheScoreButKeepTheProgress) {
     void (MainMenu::*operation)();
     int scene;
   };
-  for (const Case c : {Case{&MainMenu::Menu, ScenePlan::kMenu}, Case{&MainMenu::RestartGame, ScenePlan::kLevelSelect}}) {
+  for (const Case c :
+       {Case{&MainMenu::Menu, ScenePlan::kMenu}, Case{&MainMenu::RestartGame, ScenePlan::kLevelSelect}}) {
     engine::PlayerPrefs::SetInt("levelAt", 9);
     Open("Menu");
     ScoreScript::scoreValue = 777;
@@ -168,7 +168,12 @@ TEST_F(MenusTest, TheCreditsReturnToTheMenuOnAKeyAClickFire1OrTheEndOfTheRoll) {
     std::function<void()> act;
   };
   for (const Case& c : {Case{"escape", [&] { h->Press("escape"); }},
-                        Case{"left click", [&] { h->PointerDown({1, 1}); h->Frames(1); h->PointerUp(); }},
+                        Case{"left click",
+                             [&] {
+                               h->PointerDown({1, 1});
+                               h->Frames(1);
+                               h->PointerUp();
+                             }},
                         Case{"Fire1", [&] { h->Press("left ctrl"); }}}) {
     Open("Credits");
     h->Seconds(0.5f);
