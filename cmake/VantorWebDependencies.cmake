@@ -1,7 +1,7 @@
 # The web build's libraries: built for wasm from Debian's source packages into one prefix by
 # scripts/web-deps (the `web` preset points CMAKE_PREFIX_PATH at it), plus emscripten's own
-# OpenAL and fetch. Desktop-only libraries (libcurl, libsecret, OpenSSL, Bullet's demos, the
-# build-time tools' librsvg and cairo) have no target here, so code that still needs one fails
+# OpenAL and fetch. Desktop-only libraries (libcurl, libsecret, OpenSSL, the build-time tools'
+# librsvg and cairo) have no target here, so code that still needs one fails
 # to configure or link instead of building something half-working.
 find_package(nlohmann_json REQUIRED)
 find_package(fmt REQUIRED)
@@ -23,6 +23,13 @@ target_link_libraries(PkgConfig::SODIUM INTERFACE "${VANTOR_SODIUM_LIB}")
 find_library(VANTOR_MD_LIB md REQUIRED)
 add_library(PkgConfig::MD INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::MD INTERFACE "${VANTOR_MD_LIB}")
+find_path(VANTOR_BULLET_INCLUDE_DIR btBulletDynamicsCommon.h PATH_SUFFIXES bullet REQUIRED)
+add_library(PkgConfig::BULLET INTERFACE IMPORTED)
+target_include_directories(PkgConfig::BULLET INTERFACE "${VANTOR_BULLET_INCLUDE_DIR}")
+foreach(lib BulletSoftBody BulletDynamics BulletCollision LinearMath)  # in link order
+  find_library(VANTOR_${lib}_LIB ${lib} REQUIRED)
+  target_link_libraries(PkgConfig::BULLET INTERFACE "${VANTOR_${lib}_LIB}")
+endforeach()
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::OPENAL INTERFACE openal)
 set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS VANTOR_SQLITE_JOURNAL_MODE="DELETE")

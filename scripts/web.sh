@@ -13,8 +13,12 @@ vantor_web_build() {
   source "$VANTOR_WEB_CACHE_DIR/env.sh"
   VANTOR_WEB_DIR="$root/build/web"
   local content="$native/content"
-  if [[ ! -f "$VANTOR_WEB_DIR/build.ninja" ]] ||
-     ! grep -qx "VANTOR_WEB_BUILT_CONTENT:PATH=$content" "$VANTOR_WEB_DIR/CMakeCache.txt"; then
+  local cache="$VANTOR_WEB_DIR/CMakeCache.txt" stamp="$VANTOR_WEB_DIR/prefix.txt"
+  if [[ ! -f "$VANTOR_WEB_DIR/build.ninja" || "$(cat "$stamp" 2>/dev/null)" != "$VANTOR_WEB_PREFIX" ]]; then
+    # A new dependency chain: nothing found in an earlier prefix may stay in the cache.
+    (cd "$root" && cmake --preset web --fresh -DVANTOR_WEB_BUILT_CONTENT="$content" >/dev/null)
+    echo "$VANTOR_WEB_PREFIX" >"$stamp"
+  elif ! grep -qx "VANTOR_WEB_BUILT_CONTENT:PATH=$content" "$cache"; then
     (cd "$root" && cmake --preset web -DVANTOR_WEB_BUILT_CONTENT="$content" >/dev/null)
   fi
   cmake --build "$VANTOR_WEB_DIR" --target vantor -j "${VANTOR_JOBS:-4}"

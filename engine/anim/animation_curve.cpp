@@ -52,6 +52,7 @@ void FieldCodec<AnimationCurve>::Read(const Json& j, AnimationCurve& v, ReadCont
   bool linear = false;
   const Json* list = &j;
   if (j.is_object()) {
+    if (j.contains("mode") && !j["mode"].is_string()) throw ContentError("curve mode must be \"Linear\" or \"Smooth\"");
     const std::string mode = j.value("mode", std::string("Smooth"));
     if (mode != "Smooth" && mode != "Linear") throw ContentError("curve mode must be \"Linear\" or \"Smooth\"");
     linear = mode == "Linear";

@@ -24,6 +24,9 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
   cli.add_option("--log-file", o.logFile, "Also write the development log to this file");
   cli.add_option("--log-level", o.logLevel, "info, warning or error")
       ->check(CLI::IsMember({"info", "warning", "error"}));
+  cli.add_flag("--uncapped", o.uncapped,
+               "Measuring: frames of 1/60 s drawn as fast as possible, no vsync or frame cap, "
+               "every frame drawn headless too");
   cli.add_option("--soak", o.soak,
                  "Play every scene of the build list with random input for S seconds each, twice; "
                  "exit 1 on any fault (implies --headless)")

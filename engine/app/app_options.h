@@ -23,6 +23,9 @@ struct AppOptions {
   std::string backend;
   std::string logFile;
   std::string logLevel = "info";
+  /// Measuring: frames of 1/60 s of game time drawn as fast as the machine can, in a
+  /// window (no vsync, no frame cap) and headless (every frame drawn).
+  bool uncapped = false;
   /// Random-input soak: seconds of game time per scene of the build list (engine/app/soak.h).
   std::optional<double> soak;
   /// Start in an empty scene instead of the first scene (the test harness).

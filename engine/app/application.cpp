@@ -106,6 +106,7 @@ void Application::InstallSystems() {
   if (settings_) render.fullscreen = settings_->GetInt(RenderSystem::kFullscreenKey, 0) != 0;
   render.settings = settings_.get();
   render.screenshotDir = dataDir_;
+  render.uncapped = options_.uncapped;
   runtime_->AddSystem(std::make_unique<RenderSystem>(std::move(render), &input->state()));  // reads window events first
   input_ = &runtime_->AddSystem(std::move(input));
   runtime_->AddSystem(std::make_unique<Physics2DSystem>(
@@ -187,8 +188,10 @@ void Application::MoveEngineSettings() {
 }
 
 void Application::Frame(float dt) {
-  // Scripted events due by this frame's time are applied at its start.
-  if (hasScript_) script_.Apply(runtime_->time().time + dt, input_->state(), WorldToScreen);
+  // Scripted events due by this frame's time are applied at its start. The
+  // run's clock goes on while the game is paused (time scale 0), so a script
+  // can press the button that resumes it.
+  if (hasScript_) script_.Apply(runtime_->time().unscaledTime + dt, input_->state(), WorldToScreen);
   runtime_->Frame(dt);
 }
 
@@ -203,7 +206,7 @@ bool Application::ShouldStop() const {
   const TimeState& t = runtime_->time();
   if (runtime_->quitRequested()) return true;
   if (options_.frames && static_cast<long>(t.frameCount) >= *options_.frames) return true;
-  if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
+  if (options_.seconds && t.unscaledTime + 1e-9 >= *options_.seconds) return true;
   if (!options_.quitOnScene.empty() && SceneMatches(options_.quitOnScene)) return true;
   return false;
 }
@@ -212,7 +215,7 @@ int Application::Run() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!ShouldStop()) {
-    if (options_.headless) {
+    if (options_.headless || options_.uncapped) {
       Frame();
       continue;
     }

@@ -169,7 +169,7 @@ void Soak::PlayScene(int buildIndex) {
 }
 
 int Soak::Run() {
-  SetUrlOpenerProgram("true");  // a soak presses every social button; nothing is opened
+  SetUrlOpeningEnabled(false);  // a soak presses every social button; nothing is opened
   const int listener = Debug::AddListener([this](const LogLine& line) {
     if (line.level == LogLevel::Error) Fault("error line: " + line.text);
   });
@@ -179,6 +179,7 @@ int Soak::Run() {
     residentKbByRound_.push_back(ResidentKb());
   }
   Debug::RemoveListener(listener);
+  SetUrlOpeningEnabled(true);
   currentScene_ = "soak";
   if (residentKbByRound_.size() >= 2 && residentKbByRound_.front() > 0) {
     const long first = residentKbByRound_.front(), last = residentKbByRound_.back();

@@ -7,6 +7,11 @@
 namespace engine {
 namespace {
 
+bool& OpeningEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
@@ -41,7 +46,10 @@ bool OpenURL(std::string_view url) {
     Debug::LogWarning(fmt::format("OpenURL refuses {}: only http and https addresses are opened", Printable(url)));
     return false;
   }
+  if (!OpeningEnabled()) return true;
   return OpenCheckedURL(std::string(url));
 }
+
+void SetUrlOpeningEnabled(bool enabled) { OpeningEnabled() = enabled; }
 
 }  // namespace engine

@@ -11,6 +11,10 @@ namespace engine {
 /// it opens in a new tab (see OpenCheckedURL). False when refused or when it cannot be opened.
 bool OpenURL(std::string_view url);
 
+/// Turns opening off (false) or on again: while off, OpenURL checks the address as usual and
+/// returns true without opening anything (a soak presses every social button).
+void SetUrlOpeningEnabled(bool enabled);
+
 /// The platform's part of OpenURL, for an address OpenURL has checked.
 bool OpenCheckedURL(const std::string& url);
 

@@ -35,7 +35,7 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::EnsureOutput() {
   if (output_) return true;
   constexpr int w = static_cast<int>(Camera::kScreenWidth), h = static_cast<int>(Camera::kScreenHeight);
-  if (!settings_.headless) output_ = SdlWindowOutput::Create(w, h, settings_.fullscreen);
+  if (!settings_.headless) output_ = SdlWindowOutput::Create(w, h, settings_.fullscreen, !settings_.uncapped);
   if (!output_) output_ = std::make_unique<SurfaceOutput>(w, h);
   return true;
 }
@@ -88,11 +88,11 @@ bool RenderSystem::Screenshot(Runtime& runtime, const std::filesystem::path& fil
 
 void RenderSystem::Render(Runtime& runtime) {
   const bool shotDue =
-      !settings_.screenshot.empty() && !shotTaken_ && runtime.time().time + 1e-6 >= settings_.screenshotAt;
+      !settings_.screenshot.empty() && !shotTaken_ && runtime.time().unscaledTime + 1e-6 >= settings_.screenshotAt;
   if (shotDue) {
     shotTaken_ = true;
     Screenshot(runtime, settings_.screenshot);
-  } else if (!settings_.headless) {
+  } else if (!settings_.headless || settings_.uncapped) {
     DrawNow(runtime);
   }
   if (settings_.headless || !output_) return;

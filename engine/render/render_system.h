@@ -26,6 +26,8 @@ struct RenderSettings {
   std::filesystem::path screenshotDir;
   /// The engine's own settings, where the full-screen choice is kept (nullptr: not kept).
   PreferenceStore* settings = nullptr;
+  /// Measuring: every frame is drawn, headless too, and a window does not wait for vsync.
+  bool uncapped = false;
 };
 
 /// The main camera as the engine's screen view; the default view without one.

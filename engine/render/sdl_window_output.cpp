@@ -7,7 +7,8 @@
 #include <SDL.h>
 
 namespace engine {
-std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int designHeight, bool fullscreen) {
+std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int designHeight, bool fullscreen,
+                                                         bool vsync) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
     return nullptr;
@@ -19,7 +20,8 @@ std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int de
     Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
     return nullptr;
   }
-  out->renderer_ = SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  const Uint32 flags = vsync ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_ACCELERATED;
+  out->renderer_ = SDL_CreateRenderer(out->window_, -1, flags);
   if (!out->renderer_) out->renderer_ = SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!out->renderer_) {
     Debug::LogError(std::string("No renderer for the window: ") + SDL_GetError());

@@ -18,7 +18,7 @@ namespace engine {
 class SdlWindowOutput final : public RenderOutput {
  public:
   /// nullptr (with an error line) when no window can be opened.
-  static std::unique_ptr<SdlWindowOutput> Create(int designWidth, int designHeight, bool fullscreen);
+  static std::unique_ptr<SdlWindowOutput> Create(int designWidth, int designHeight, bool fullscreen, bool vsync = true);
   ~SdlWindowOutput() override;
 
   Painter& painter() override { return *painter_; }

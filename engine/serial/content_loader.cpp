@@ -75,6 +75,10 @@ bool ContentLoader::Parse(const std::string& text, const std::string& shownName,
   } catch (const ContentError& e) {
     Debug::LogError(ctx.Describe(e.what()));
     return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A value a codec read with the wrong type: refused like any other fault of the file.
+    Debug::LogError(ctx.Describe(e.what()));
+    return false;
   }
   into.AdoptAll(staging, false);
   return true;
@@ -249,6 +253,8 @@ GameObject& ContentLoader::TemplateOrThrow(const std::string& name) {
         templates_.Adopt(*roots.front(), false);
         slot.root = roots.front();
       } catch (const ContentError& e) {
+        slot.error = ctx.Describe(e.what());
+      } catch (const nlohmann::json::exception& e) {
         slot.error = ctx.Describe(e.what());
       }
       loadingTemplates_.erase(name);

@@ -79,7 +79,9 @@ void Slider::Update() {
     heldPush_ = 0;
     return;
   }
-  if (push != heldPush_) {
+  const InputState& in = UiInput();
+  const bool pressedNow = in.GetKeyDown("left") || in.GetKeyDown("right");
+  if (pressedNow || push != heldPush_) {
     heldPush_ = push;
     repeatIn_ = kRepeatDelay;
   } else {

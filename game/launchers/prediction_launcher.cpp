@@ -9,9 +9,11 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 void PredictionLauncher::OnMouseDown() {
   aiming = true;
-  pull = predictedPull = engine::Vector3(0);
+  pull = engine::Vector3(0);
   if (pauseWhileAiming) pauseWhileAiming->SetEnabled(false);
   if (!copied) {
     PredictionManager::instance()->copyAllObstacles();
@@ -28,9 +30,11 @@ void PredictionLauncher::OnMouseDrag() {
   pointer.z = seat.z;
   pull = seat - pointer;
   if (const float length = glm::length(pull); length > maxPull) pull *= maxPull / length;
+  pull.y = std::min(pull.y, seat.y - lowestLaunchY);
   PlaceBall();
-  if (pull == predictedPull || glm::length(pull) < minPull) return;
-  predictedPull = pull;
+  if (glm::length(pull) < minPull) return;
+  // Every frame of the aim, changed or not: the copy of the projectile, drawn
+  // for the frame at the end of its path, then marks steadily where it stops.
   PredictionManager::instance()->predict(projectile.get(), LaunchPoint(), pull * forceFactor);
 }
 

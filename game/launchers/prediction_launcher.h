@@ -7,7 +7,8 @@
 
 /// The prediction demo's launcher: the player presses on its seat, drags back
 /// to aim and releases. While aiming, the shown ball follows the pull and the
-/// prediction manager redraws the path on every change of aim; the release
+/// prediction manager redraws the path every frame (so the copy it launches,
+/// drawn at the end of the path, marks steadily where the shot stops); the release
 /// launches a projectile from the same point with the same impulse, so it
 /// flies the drawn path. The first press copies the obstacles once.
 class PredictionLauncher : public engine::Behaviour {
@@ -20,6 +21,8 @@ class PredictionLauncher : public engine::Behaviour {
   float forceFactor = 4;
   /// The longest pull, in world units.
   float maxPull = 2.5f;
+  /// The launch point stays at or above this height (the ground under the seat).
+  float lowestLaunchY = -1e9f;
   /// Pulls shorter than this launch nothing.
   float minPull = 0.2f;
   /// Seconds a launched projectile flies before it goes.
@@ -42,6 +45,5 @@ class PredictionLauncher : public engine::Behaviour {
   bool copied = false;
   bool resumePaused = false;
   engine::Vector3 pull{0, 0, 0};
-  engine::Vector3 predictedPull{0, 0, 0};
   engine::Ref<engine::GameObject> flying;
 };

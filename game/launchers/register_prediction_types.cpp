@@ -42,13 +42,13 @@ void PredictionLauncher::Register() {
       .Field("ball", &PredictionLauncher::ball)
       .Field("forceFactor", &PredictionLauncher::forceFactor)
       .Field("maxPull", &PredictionLauncher::maxPull)
+      .Field("lowestLaunchY", &PredictionLauncher::lowestLaunchY)
       .Field("minPull", &PredictionLauncher::minPull)
       .Field("flightTime", &PredictionLauncher::flightTime)
       .Field("pauseWhileAiming", &PredictionLauncher::pauseWhileAiming)
       .Working("aiming", &PredictionLauncher::aiming)
       .Working("copied", &PredictionLauncher::copied)
       .Working("pull", &PredictionLauncher::pull)
-      .Working("predictedPull", &PredictionLauncher::predictedPull)
       .Working("flying", &PredictionLauncher::flying);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/player_prefs.h"
 #include "game/level/bird_health.h"
+#include "game/level/level_feedback.h"
 #include "game/level/monster.h"
 #include "game/level/score_script.h"
 #include "game/scenes/scene_plan.h"
@@ -84,7 +85,9 @@ void LevelController::BonusPlay() {
     });
 }
 
-void LevelController::OnRewardedAdSuccess() {}
+void LevelController::OnRewardedAdSuccess() {
+  if (auto* feedback = engine::FindObjectOfType<LevelFeedback>()) feedback->ShowHint();
+}
 
 void LevelController::RaiseLevelReached(std::int32_t buildIndex) {
   // Replaying an earlier level must not close the levels already reached.

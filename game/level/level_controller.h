@@ -31,6 +31,10 @@ class LevelController : public engine::Behaviour {
   std::vector<engine::Ref<Monster>> _monsters;
   std::vector<engine::Ref<MonsterWithAnimation>> _monstersanim;
   engine::Ref<TextLabel> levelClearedTMP;
+  /// The level's scores for two and three stars (a clear earns at least one),
+  /// set from the level solver's suggestions.
+  std::int32_t twoStarScore = 0;
+  std::int32_t threeStarScore = 0;
 
   /// Kept for the fade that ends the level; nothing sets it yet.
   engine::GameObject* CrossFade_animEnd() const { return crossFadeAnimEnd_.get(); }
@@ -49,7 +53,7 @@ class LevelController : public engine::Behaviour {
   void GoToNextLevel();
   /// Asks for a rewarded advertisement.
   void BonusPlay();
-  /// The rewarded advertisement gives no reward.
+  /// The rewarded advertisement's reward: the level's hint button appears.
   void OnRewardedAdSuccess();
 
   /// Stores `buildIndex` under "levelAt" unless a higher level is already open.

@@ -10,6 +10,7 @@
 #include "game/level/draw_trajectory.h"
 #include "game/level/hud.h"
 #include "game/level/level_controller.h"
+#include "game/level/level_feedback.h"
 #include "game/level/monster.h"
 #include "game/level/points_popup.h"
 #include "game/level/score_script.h"
@@ -53,6 +54,22 @@ void RegisterLevelTypes() {
       .Method("Menu", &gameoversc::Menu);
   r.Add<LevelCleared, Behaviour>("LevelCleared").Field("Panel", &LevelCleared::Panel);
 
+  r.Add<LevelFeedback, Behaviour>("LevelFeedback")
+      .Field("banner", &LevelFeedback::banner)
+      .Field("scoreLabel", &LevelFeedback::scoreLabel)
+      .Field("stars", &LevelFeedback::stars)
+      .Field("hintButton", &LevelFeedback::hintButton)
+      .Field("ghost", &LevelFeedback::ghost)
+      .Field("ghostLine", &LevelFeedback::ghostLine)
+      .Field("bannerFrom", &LevelFeedback::bannerFrom)
+      .Field("bannerTo", &LevelFeedback::bannerTo)
+      .Field("missesForHint", &LevelFeedback::missesForHint)
+      .Working("levelScore", &LevelFeedback::levelScore)
+      .Working("starsEarned", &LevelFeedback::starsEarned)
+      .Working("shotsTaken", &LevelFeedback::shotsTaken)
+      .Working("misses", &LevelFeedback::misses)
+      .Method("ShowHint", &LevelFeedback::ShowHint)
+      .Method("OnHintClicked", &LevelFeedback::OnHintClicked);
   r.Add<LevelController, Behaviour>("LevelController")
       .Field("ads", &LevelController::ads)
       .Field("textComponent", &LevelController::textComponent)
@@ -67,6 +84,8 @@ void RegisterLevelTypes() {
       .Working("_monsters", &LevelController::_monsters)
       .Working("_monstersanim", &LevelController::_monstersanim)
       .Field("levelClearedTMP", &LevelController::levelClearedTMP)
+      .Field("twoStarScore", &LevelController::twoStarScore)
+      .Field("threeStarScore", &LevelController::threeStarScore)
       .Method("GoToNextLevel", &LevelController::GoToNextLevel)
       .Method("BonusPlay", &LevelController::BonusPlay)
       .Method("OnRewardedAdSuccess", &LevelController::OnRewardedAdSuccess);

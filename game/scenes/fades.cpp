@@ -13,7 +13,8 @@ void SceneFader2::Start() { StartCoroutine(FadeIn()); }
 engine::Routine SceneFader2::FadeIn() {
   t_ = 1;
   while (t_ > 0) {
-    t_ -= 0.5f * engine::Time::deltaTime();
+    // The frame's own time: a screen paused while it opens still clears.
+    t_ -= 0.5f * engine::Time::unscaledDeltaTime();
     const float a = curve.Evaluate(t_);
     if (img) img->color = engine::Color(0, 0, 0, a);
     co_await engine::NextFrame();

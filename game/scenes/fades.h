@@ -14,7 +14,8 @@ class UiImage;
 }  // namespace engine
 
 /// Darkens the screen as a scene opens and clears it along `curve` (opacity by
-/// fade time, from 1 down to 0) over 2 seconds of frame time.
+/// fade time, from 1 down to 0) over 2 seconds of frame time (unscaled, so a
+/// pause does not hold the screen dark).
 class SceneFader2 : public engine::Behaviour {
  public:
   engine::Ref<engine::UiImage> img;

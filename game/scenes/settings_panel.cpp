@@ -10,10 +10,7 @@
 
 namespace {
 
-engine::RenderSystem* Renderer() {
-  engine::Runtime* runtime = engine::Runtime::Current();
-  return runtime ? runtime->GetSystem<engine::RenderSystem>() : nullptr;
-}
+engine::RenderSystem* Renderer() { return engine::Runtime::CurrentSystem<engine::RenderSystem>(); }
 
 /// Keeps `group`'s volume following `slider`.
 void Bind(engine::Slider* slider, const char* group) {

@@ -4,6 +4,7 @@
 #include "game/side/bronze_spear_movement.h"
 #include "game/side/clown.h"
 #include "game/side/coin.h"
+#include "game/side/coin_counter.h"
 #include "game/side/fbird_controller.h"
 #include "game/side/flappy_run.h"
 #include "game/side/parallax_layer.h"
@@ -47,6 +48,10 @@ void RegisterSideTypes() {
       .Field("magnitude", &BronzeSpearMovement::magnitude)
       .Field("offset", &BronzeSpearMovement::offset);
   r.Add<Coin, Behaviour>("Coin");
+  r.Add<CoinCounter, Behaviour>("CoinCounter")
+      .Field("label", &CoinCounter::label)
+      .Working("total", &CoinCounter::total)
+      .Working("collected", &CoinCounter::collected);
   r.Add<cogscript, Behaviour>("cogscript");
   r.Add<fanblow, Behaviour>("fanblow");
   r.Add<ground, Behaviour>("ground");

@@ -9,9 +9,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var dataDir = '/data';
   var args = ['--data-dir', dataDir];
   var query = new URLSearchParams(window.location.search);
+  var sameHost = function (address) {
+    try {
+      var url = new URL(address);
+      return (url.protocol === 'http:' || url.protocol === 'https:') && url.hostname === location.hostname;
+    } catch (e) {
+      return false;
+    }
+  };
   allowed.forEach(function (name) {
     var value = query.get(name);
-    if (value !== null && value !== '') args.push('--' + name, value);
+    if (value === null || value === '') return;
+    // A link must not send the player's logins to a server of its choosing: only a server on
+    // the page's own host is taken from the address (others come from the deployment settings).
+    if (name === 'backend' && !sameHost(value)) {
+      console.warn('[warning] backend=' + value + ' ignored: only a server on ' + location.hostname + ' may be named here');
+      return;
+    }
+    args.push('--' + name, value);
   });
   Module.arguments = args;
 

@@ -18,7 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 int RunVantor(const std::string& args) {
-  const std::string command = std::string(VANTOR_BINARY_DIR) + "/vantor " + args + " >/dev/null 2>&1";
+  // A small quarantine, so that memory freed between scene loads shows as freed under ASan.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string command = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":quarantine_size_mb=16' " +
+                              std::string(VANTOR_BINARY_DIR) + "/vantor " + args + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -56,6 +59,24 @@ TEST_F(SoakTest, ASceneThatBreaksIsNamedAndFailsTheRun) {
                         "Next: error line: Scene 'Next' could not be loaded: scenes/Next.json does not exist",
                         "Next: does not load"}));
   EXPECT_EQ(soak["faults"][0]["times"], 2);
+}
+
+// The game itself: every scene of the build list, two rounds of random input. The
+// development scenes write the axis settings file beside the content (DevTools appends
+// axis blocks), so the soak plays a scratch tree: the game's content through a link and
+// a copy of the settings.
+TEST_F(SoakTest, EverySceneOfTheGameTakesRandomInputWithoutAFault) {
+  const fs::path tree = dir_ / "tree";
+  fs::create_directories(tree / "ProjectSettings");
+  fs::create_directory_symlink(VANTOR_SOURCE_DIR "/content", tree / "content");
+  fs::copy_file(VANTOR_SOURCE_DIR "/ProjectSettings/InputManager.asset", tree / "ProjectSettings/InputManager.asset");
+  int exitCode = 0;
+  const auto report = Soak("--soak 2 --seed 7 --content " + (tree / "content").string(), exitCode);
+  ASSERT_TRUE(report.contains("soak")) << "no report (exit " << exitCode << ")";
+  const auto& soak = report["soak"];
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(soak["faults"], nlohmann::json::array()) << soak["faults"].dump(1);
+  EXPECT_GE(soak["scenes"].get<int>(), 2 * 80) << "every scene of the build list, twice";
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ void Harness::Frames(int count) {
 }
 
 void Harness::Seconds(float seconds) {
-  const double end = runtime().time().time + seconds;
-  while (runtime().time().time + 1e-9 < end) app_->Frame();
+  const double end = runtime().time().unscaledTime + seconds;
+  while (runtime().time().unscaledTime + 1e-9 < end) app_->Frame();
 }
 
 void Harness::KeyDown(const std::string& name) {

@@ -40,7 +40,7 @@ class Harness {
 
   /// Runs frames of 1/60 s.
   void Frames(int count = 1);
-  /// Runs frames of 1/60 s until `seconds` of game time have passed.
+  /// Runs frames of 1/60 s until `seconds` have passed on the run's clock (which a pause does not stop).
   void Seconds(float seconds);
 
   // Input, applied at the start of the next frame.

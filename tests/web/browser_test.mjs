@@ -26,10 +26,11 @@ const cases = [
       const game = await open('?scene=Level1');
       const report = await game.report();
       if (report.scene.name !== 'Level1') fail(`the scene is ${report.scene.name}`);
-      await sleep(1000);  // a second of play, so that errors of the first frames have shown
+      // A second of play, so that errors of the first frames have shown; the game goes on.
+      await game.until('frames after the first', (r) => r.frames > report.frames + 10);
+      await sleep(1000);
       const errors = await game.errors();
       if (errors.length) fail(`error lines:\n${errors.join('\n')}`);
-      if ((await game.report()).frames < 30) fail('the game does not run frames');
     },
   },
   {
@@ -85,10 +86,7 @@ const cases = [
   {
     name: 'a login through the served page reaches vantor-server',
     run: async ({ open, origin, scratch }) => {
-      const db = join(scratch, 'backend.db');
-      execFileSync(env.VANTOR_SERVER, ['--db', db, 'title', 'create', title]);
-      const server = start(env.VANTOR_SERVER, ['--db', db, '--listen', '127.0.0.1:0', '--allow-origin', origin],
-                           /listening on (http:\/\/\S+)/);
+      const server = startServer(scratch, origin);
       try {
         const [, address] = await server.matched;
         const game = await open(`?scene=Level1&backend=${encodeURIComponent(address)}`);
@@ -108,7 +106,33 @@ const cases = [
       }
     },
   },
+  {
+    name: 'a link naming a server on another host does not redirect the logins',
+    run: async ({ open, origin, scratch }) => {
+      const server = startServer(scratch, '*');
+      try {
+        const [, address] = await server.matched;
+        const elsewhere = address.replace('127.0.0.1', 'localhost');  // the same server under another name
+        const game = await open(`?scene=Level1&backend=${encodeURIComponent(elsewhere)}`);
+        await game.until('a played second', (r) => r.frames > 60);
+        const warned = game.console.some((line) => line.includes(`backend=${elsewhere} ignored`));
+        if (!warned) fail('no warning about the ignored server');
+        if (server.output.some((line) => /\/v1\//.test(line))) fail(`the server was called:\n${server.output.join('\n')}`);
+        if (!(await game.log()).some((line) => line.includes('Successfull login'))) fail('the embedded backend did not log in');
+      } finally {
+        server.child.kill('SIGTERM');
+      }
+    },
+  },
 ];
+
+// A vantor-server with the game's title on a free port, answering pages of `origin`.
+function startServer(scratch, origin) {
+  const db = join(scratch, 'backend.db');
+  execFileSync(env.VANTOR_SERVER, ['--db', db, 'title', 'create', title]);
+  return start(env.VANTOR_SERVER, ['--db', db, '--listen', '127.0.0.1:0', '--allow-origin', origin],
+               /listening on (http:\/\/\S+)/);
+}
 
 const session = await launch({ webDir: env.VANTOR_WEB_DIR, sourceDir: source, nodeModules: env.VANTOR_WEB_NODE_MODULES });
 let failed = 0;

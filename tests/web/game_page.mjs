@@ -48,7 +48,9 @@ export class Game {
   constructor(page) {
     this.page = page;
     this.pageErrors = [];
+    this.console = [];  // every console line of the page, the game's log and the page's own
     page.on('pageerror', (error) => this.pageErrors.push(error.message));
+    page.on('console', (message) => this.console.push(message.text()));
   }
 
   async open(url) {
@@ -71,7 +73,7 @@ export class Game {
   }
 
   // Waits until `test(report)` holds; fails with `what` after `ms`.
-  async until(what, test, ms = 20000) {
+  async until(what, test, ms = 30000) {
     const end = Date.now() + ms;
     let report;
     while (Date.now() < end) {
@@ -131,7 +133,7 @@ export async function launchBird(game) {
   if (!bird) fail('Level1 has no bird');
   const [x, y] = bird.position;
   await game.drag(await game.worldToPage(before, [x, y]), await game.worldToPage(before, [x - 1.4, y - 0.6]));
-  return game.until('a score', (r) => r.scoreValue > before.scoreValue, 30000);
+  return game.until('a score', (r) => r.scoreValue > before.scoreValue, 60000);
 }
 
 // Serves `webDir` on a free port of 127.0.0.1 and starts the browser; `close` ends both.

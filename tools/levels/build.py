@@ -9,6 +9,7 @@ its material, so the level stands still until the first shot.
 """
 
 GROUND = -3.6
+G = GROUND
 GAP = 0.01
 PIVOT = (-7.0, -2.15)
 
@@ -51,6 +52,7 @@ class Piece:
         self.y = y
         self.rotation = rotation
         self.health = None
+        self.margin = None
 
     @property
     def round(self):
@@ -99,11 +101,12 @@ class Level:
         self.pieces.append(piece)
         return piece
 
-    def put(self, template, x, base, rotation=0):
-        """Stands a piece on `base` and returns the height of its top."""
+    def put(self, template, x, base, rotation=0, margin=None):
+        """Stands a piece on `base` and returns the height of its top; `margin` overrides
+        the hits its material takes beyond its resting contacts."""
         piece = Piece(template, x, 0, rotation)
         half = piece.box()[1]
-        self.add(template, x, base + GAP + half, rotation)
+        self.add(template, x, base + GAP + half, rotation).margin = margin
         return base + GAP + 2 * half
 
     def post(self, mat, x, base):
@@ -116,9 +119,9 @@ class Level:
     def plank(self, mat, x, base, long=True):
         return self.put(MATERIAL[mat] + ("PlankLong" if long else "PlankShort"), x, base)
 
-    def block(self, mat, x, base):
+    def block(self, mat, x, base, margin=None):
         name = {"wood": "WoodBlock", "ice": "IceBrick", "stone": "StoneBlock"}[mat]
-        return self.put(name, x, base)
+        return self.put(name, x, base, margin=margin)
 
     def crate(self, x, base, hits=False):
         return self.put("CrateHits" if hits else "Crate", x, base)
@@ -160,10 +163,10 @@ class Level:
             self.monster(x, base, crown)
         return base
 
-    def column(self, x, base, mats):
+    def column(self, x, base, mats, margin=None):
         """Blocks stacked straight up, one material a block."""
         for mat in mats:
-            base = self.block(mat, x, base)
+            base = self.block(mat, x, base, margin)
         return base
 
     def wall(self, x, base, mat, height):
@@ -173,9 +176,10 @@ class Level:
         return base
 
     def bunker(self, x, base, wall="stone", roof="stone", inside="s", rows=2):
-        """Block walls under a plank with a monster shut in between them."""
-        for side in (-0.75, 0.75):
-            top = self.column(x + side, base, [wall] * rows)
+        """Block walls under a plank with a monster shut in between them. The wall facing
+        the sling is its door: it gives way at the first hit."""
+        for side, margin in ((-0.75, 1), (0.75, None)):
+            top = self.column(x + side, base, [wall] * rows, margin)
         if inside:
             self.monster(x, base, inside)
         return self.plank(roof, x, top)
@@ -189,6 +193,24 @@ class Level:
             base += 0.5 + GAP
         return base
 
+    def outpost(self, kind, x, monster="s"):
+        """A small guarded post near the sling: a bird that hits it stops there, so a
+        level with one needs another bird for what stands behind."""
+        if kind == "hut":
+            self.hut(x, G, "wood", roof="stone", inside=monster)
+        elif kind == "ice":
+            self.hut(x, G, "ice", roof="stone", inside=monster)
+        elif kind == "rock":
+            top = self.rock("RockSmall", x)
+            self.block("wood", x - 0.3, top)
+            self.monster(x + 0.3, top, monster)
+        elif kind == "crates":
+            self.crate(x - 0.6, G, hits=True)
+            self.crate(x - 0.6, G + 0.61, hits=True)
+            self.monster(x + 0.1, G, monster)
+        else:
+            raise ValueError(f"no outpost kind {kind}")
+
     def tnt_row(self, x, base, n, step=0.65):
         for i in range(n):
             self.tnt(x + i * step, base)
@@ -200,6 +222,8 @@ class Level:
             if piece.round:
                 continue
             _, _, component, margin = BOXES[piece.template]
+            if piece.margin is not None:
+                margin = piece.margin
             if component is None:
                 continue
             contacts = sum(1 for other in solid if other is not piece and _touching(piece, other))

@@ -99,6 +99,25 @@ def piece_objects(level):
     return objects
 
 
+# The star thresholds a level's controller carries, from the score of its stored
+# solution (content/solutions, written by vantor-solve): the same rule as
+# SuggestedStarThresholds in game/level/level_stars.cpp, which the solver prints.
+CLEAR_BONUS = 40275
+STAR_ROUNDING = 50
+
+
+def star_thresholds(level_name):
+    solution = ROOT / "content" / "solutions" / f"{level_name}.json"
+    if not solution.exists():
+        return None
+    score = json.loads(solution.read_text()).get("score", 0)
+    if score <= 0:
+        return None
+    beyond = max(0, score - CLEAR_BONUS)
+    round_down = lambda s: s // STAR_ROUNDING * STAR_ROUNDING  # noqa: E731
+    return round_down(CLEAR_BONUS + beyond // 2), round_down(score - beyond // 10)
+
+
 def scene(level, frame):
     backdrop, clear = THEMES[level.theme]
     next_name = f"Level{level.number + 1}" if level.number < LAST_LEVEL else "Credits"
@@ -111,6 +130,9 @@ def scene(level, frame):
             for component in obj["components"]:
                 if component["type"] == "LevelController":
                     component["_nextLevelName"] = next_name
+                    stars = star_thresholds(f"Level{level.number}")
+                    if stars:
+                        component["twoStarScore"], component["threeStarScore"] = stars
         elif obj["id"] == "backdrop":
             obj["template"] = backdrop
         elif obj["id"] == "camera":

@@ -115,6 +115,7 @@ def _(lv):
 
 @level(12, "meadow", "RRR", "a pyramid with a crown")
 def _(lv):
+    lv.outpost('rock', 0.5)
     top = lv.pyramid(5.0, G, "wood", 3)
     lv.monster(5.0, top, "a")
     lv.monster(7.2, G, "s")
@@ -130,12 +131,14 @@ def _(lv):
 
 @level(14, "meadow", "ORY", "a far tower: orange for reach, yellow to finish")
 def _(lv):
+    lv.outpost('rock', 0.5)
     lv.tower(8.0, G, ["wood", "ice", "wood"], inside=["s", None, "a"])
     lv.column(4.0, G, ["stone", "stone"])
 
 
 @level(15, "meadow", "RRR", "a TNT cellar under a wooden house")
 def _(lv):
+    lv.outpost('crates', 1.0)
     lv.tnt(4.6, G)
     lv.tnt(5.4, G)
     top = lv.plank("wood", 5.0, G + 0.61)
@@ -155,13 +158,13 @@ def _(lv):
     lv.rock("RockPillar", 3.6)
     lv.rock("RockPillar", 6.4)
     top = lv.plank("wood", 5.0, G + 2.0)
-    lv.monster(5.0, top, "s")
-    lv.monster(5.0, G, "b")
-    lv.monster(8.2, G, "a")
+    lv.monster(5.0, top, "b")
+    lv.hut(8.4, G, "wood", inside="a")
 
 
 @level(18, "meadow", "ORR", "the meadow fort")
 def _(lv):
+    lv.outpost('ice', 0.8, 'a')
     lv.bunker(4.0, G, wall="wood", roof="stone", inside="s")
     top = lv.tower(7.0, G, ["wood", "wood"], inside=["a"])
     lv.monster(7.0, top, "s")
@@ -172,6 +175,7 @@ def _(lv):
 
 @level(19, "desert", "RRR", "a stone bunker with a wooden door")
 def _(lv):
+    lv.outpost('hut', 0.0)
     lv.bunker(4.5, G, wall="wood", roof="stone", inside="s")
     lv.monster(7.5, G, "a")
     lv.tnt(6.6, G)
@@ -179,6 +183,7 @@ def _(lv):
 
 @level(20, "desert", "RRY", "three ice huts in a row")
 def _(lv):
+    lv.outpost('rock', 0.0)
     lv.hut(2.5, G, "ice", inside="s")
     lv.hut(5.0, G, "ice", roof="wood", inside="a")
     lv.hut(7.5, G, "ice", inside="s")
@@ -186,6 +191,7 @@ def _(lv):
 
 @level(21, "desert", "ORR", "a high mesa")
 def _(lv):
+    lv.outpost('ice', 0.0)
     lv.rock("RockMound", 6.5)
     top = lv.hut(6.5, G + 1.0, "wood", inside="a")
     lv.monster(6.5, top, "s")
@@ -194,6 +200,7 @@ def _(lv):
 
 @level(22, "desert", "RRR", "TNT under a tower")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.tnt(4.2, G)
     lv.tnt(4.8, G + 0.0)
     top = lv.plank("wood", 4.5, G + 0.61)
@@ -204,6 +211,7 @@ def _(lv):
 
 @level(23, "desert", "RRY", "a wall of crates that never break")
 def _(lv):
+    lv.outpost('hut', 0.0)
     for y in range(3):
         lv.crate(2.0, G + 0.61 * y, hits=True)
     lv.hut(4.5, G, "wood", roof="ice", inside="s")
@@ -212,6 +220,7 @@ def _(lv):
 
 @level(24, "desert", "ROR", "two stone shelters on rocks")
 def _(lv):
+    lv.outpost('rock', 0.0)
     lv.rock("RockSmall", 3.5)
     lv.hut(3.5, G + 0.8, "wood", roof="stone", long=False)
     lv.monster(3.5, G + 0.8 + 1.47, "s")
@@ -220,16 +229,18 @@ def _(lv):
     lv.monster(5.6, G, "s")
 
 
-@level(25, "desert", "RRR", "a pyramid hiding a monster")
+@level(25, "desert", "RRR", "a wooden bunker with a guard on its roof")
 def _(lv):
-    lv.bunker(5.0, G, wall="wood", roof="wood", inside="s")
-    top = lv.pyramid(5.0, G + 1.28, "wood", 2)
-    lv.monster(5.0, top, "a")
+    lv.outpost('ice', 0.0)
+    top = lv.bunker(5.0, G, wall="wood", roof="wood", inside="s")
+    lv.block("wood", 4.6, top)
+    lv.monster(5.25, top, "a")
     lv.monster(8.0, G, "s")
 
 
 @level(26, "desert", "RRY", "hanging ice over a TNT pit")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.hanging_ice(3.0, 0.0)
     lv.hanging_ice(4.0, 1.0)
     lv.tnt_row(5.0, G, 3)
@@ -239,22 +250,24 @@ def _(lv):
 
 @level(27, "desert", "ORY", "a tall wooden tower far away")
 def _(lv):
+    lv.outpost('hut', 0.0)
     top = lv.tower(8.0, G, ["wood", "wood", "wood"], inside=["s", "a", None])
     lv.monster(8.0, top, "s")
 
 
 @level(28, "desert", "RRR", "monsters on stone steps")
 def _(lv):
-    lv.rock("RockSmall", 3.0)
-    lv.monster(3.0, G + 0.8, "s")
-    lv.rock("RockMound", 5.5)
-    lv.monster(5.5, G + 1.0, "a")
-    lv.rock("RockPillar", 8.2)
-    lv.monster(8.2, G + 2.0, "s")
+    lv.outpost('rock', 0.0)
+    lv.rock("RockMound", 4.0)
+    lv.hut(4.0, G + 1.0, "wood", inside="a")
+    lv.rock("RockPillar", 7.6)
+    lv.block("wood", 7.2, G + 2.0)
+    lv.monster(7.8, G + 2.0, "s")
 
 
 @level(29, "desert", "RRY", "ice walls around a big monster")
 def _(lv):
+    lv.outpost('ice', 0.0)
     lv.wall(3.8, G, "ice", 2)
     lv.monster(5.0, G, "b")
     lv.wall(6.2, G, "ice", 2)
@@ -263,6 +276,7 @@ def _(lv):
 
 @level(30, "desert", "ROR", "a bunker with TNT by its wall")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.tnt(3.0, G)
     lv.bunker(4.3, G, wall="wood", roof="stone", inside="a")
     lv.bunker(7.3, G, wall="ice", roof="wood", inside="s")
@@ -270,16 +284,18 @@ def _(lv):
 
 @level(31, "desert", "RRR", "a bridge of ice")
 def _(lv):
+    lv.outpost('hut', 0.0)
     lv.rock("RockPillar", 3.6)
     lv.rock("RockPillar", 6.4)
     top = lv.plank("ice", 5.0, G + 2.0)
     lv.monster(4.6, top, "s")
     lv.monster(5.4, top, "a")
-    lv.monster(5.0, G, "s")
+    lv.hut(8.4, G, "ice", inside="s")
 
 
 @level(32, "desert", "RRY", "a stone-roofed double house")
 def _(lv):
+    lv.outpost('rock', 0.0)
     top = lv.hut(5.0, G, "wood", roof="stone", inside="a")
     lv.hut(5.0, top, "wood", roof="stone", inside="s")
     lv.monster(8.0, G, "s")
@@ -295,6 +311,7 @@ def _(lv):
 
 @level(34, "desert", "RRR", "crates and TNT in a stack")
 def _(lv):
+    lv.outpost('ice', 0.0)
     top = lv.crate(4.0, G)
     top = lv.tnt(4.0, top)
     lv.crate(4.7, G)
@@ -303,14 +320,15 @@ def _(lv):
     lv.tnt(8.3, G)
 
 
-@level(35, "desert", "ROY", "three floors, one of stone")
+@level(35, "desert", "ROY", "two floors, the upper of stone")
 def _(lv):
-    top = lv.tower(6.0, G, ["wood", "stone", "wood"], inside=["s", "a", None])
-    lv.monster(6.0, top, "s")
+    lv.outpost('crates', 0.6)
+    lv.tower(6.0, G, ["wood", "stone"], inside=["s", "a"])
 
 
 @level(36, "desert", "ORY", "the desert fortress")
 def _(lv):
+    lv.outpost('hut', 0.0)
     lv.bunker(3.5, G, wall="stone", roof="wood", inside="s")
     lv.tnt(5.0, G)
     lv.bunker(6.5, G, wall="wood", roof="stone", inside="a")
@@ -322,6 +340,7 @@ def _(lv):
 
 @level(37, "night", "RRR", "lanterns out: a plain hut by night")
 def _(lv):
+    lv.outpost('rock', 0.0)
     lv.hut(4.0, G, "wood", inside="s")
     top = lv.hut(7.0, G, "wood", inside="a")
     lv.monster(7.0, top, "s")
@@ -329,6 +348,7 @@ def _(lv):
 
 @level(38, "night", "RRY", "an ice tower on a rock")
 def _(lv):
+    lv.outpost('ice', 0.0)
     lv.rock("RockMound", 6.0)
     top = lv.tower(6.0, G + 1.0, ["ice", "ice"], inside=["s", "a"])
     lv.monster(3.0, G, "s")
@@ -336,6 +356,7 @@ def _(lv):
 
 @level(39, "night", "ROR", "TNT under stone")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.tnt(4.0, G)
     lv.tnt(4.7, G)
     lv.plank("stone", 4.35, G + 0.61)
@@ -345,12 +366,14 @@ def _(lv):
 
 @level(40, "night", "RRY", "two bunkers, one door each")
 def _(lv):
+    lv.outpost('hut', 0.0)
     lv.bunker(3.5, G, wall="wood", roof="stone", inside="s")
     lv.bunker(7.0, G, wall="ice", roof="stone", inside="a")
 
 
 @level(41, "night", "RRR", "monsters between hanging ice")
 def _(lv):
+    lv.outpost('rock', 0.0)
     lv.hanging_ice(2.0, 0.5)
     lv.hanging_ice(3.5, 0.0)
     lv.hanging_ice(5.0, 1.0)
@@ -360,14 +383,16 @@ def _(lv):
 
 @level(42, "night", "ORY", "a tower on a tall rock")
 def _(lv):
-    lv.rock("RockTall", 7.5)
-    top = lv.hut(7.5, G + 3.2, "wood", long=False)
-    lv.monster(7.5, top, "s")
-    lv.hut(4.5, G, "ice", roof="stone", inside="a")
+    lv.outpost('ice', 0.0)
+    lv.rock("RockTall", 3.5)
+    top = lv.hut(3.5, G + 3.2, "wood", long=False)
+    lv.monster(3.5, top, "s")
+    lv.hut(7.0, G, "ice", roof="stone", inside="a")
 
 
 @level(43, "night", "RRY", "a big monster in a wooden keep")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.hut(5.5, G, "wood", inside="b")
     top = lv.hut(5.5, G + 1.47, "wood", roof="stone")
     lv.monster(5.5, top, "s")
@@ -376,14 +401,16 @@ def _(lv):
 
 @level(44, "night", "ROR", "a bunker behind a rock")
 def _(lv):
+    lv.outpost('hut', 0.0)
     lv.rock("RockPillar", 2.8)
-    lv.bunker(5.2, G, wall="wood", roof="stone", inside="a")
+    lv.hut(5.2, G, "wood", roof="stone", inside="a")
     lv.monster(7.5, G, "s")
     lv.tnt(8.3, G)
 
 
 @level(45, "night", "RRR", "ice and TNT in layers")
 def _(lv):
+    lv.outpost('rock', 0.0)
     lv.tnt(4.0, G)
     top = lv.plank("ice", 4.3, G + 0.61)
     lv.tnt(4.6, G)
@@ -394,6 +421,7 @@ def _(lv):
 
 @level(46, "night", "RRY", "a pyramid of stone with a monster on top")
 def _(lv):
+    lv.outpost('ice', 0.0)
     top = lv.pyramid(5.5, G, "stone", 3)
     lv.monster(5.5, top, "a")
     lv.monster(3.0, G, "s")
@@ -402,6 +430,7 @@ def _(lv):
 
 @level(47, "night", "ORY", "two towers at both ends")
 def _(lv):
+    lv.outpost('crates', 0.6)
     top = lv.tower(2.5, G, ["wood", "wood"], inside=[None, "s"])
     top = lv.tower(8.2, G, ["ice", "wood"], inside=["a"])
     lv.monster(8.2, top, "s")
@@ -420,12 +449,14 @@ def _(lv):
 
 @level(49, "night", "ROY", "the ice palace")
 def _(lv):
+    lv.outpost('hut', 0.0)
     top = lv.tower(5.0, G, ["ice", "ice", "ice"], inside=["s", "a", "s"])
     lv.monster(8.0, G, "a")
 
 
 @level(50, "night", "RRY", "crates guard a stone house")
 def _(lv):
+    lv.outpost('rock', 0.0)
     lv.crate(3.0, G, hits=True)
     lv.crate(3.65, G)
     lv.crate(3.3, G + 0.61, hits=True)
@@ -435,13 +466,14 @@ def _(lv):
 
 @level(51, "night", "ORR", "a high ledge and a low bunker")
 def _(lv):
-    lv.rock("RockTall", 8.5)
-    lv.monster(8.5, G + 3.2, "a")
-    lv.bunker(5.0, G, wall="wood", roof="stone", inside="s")
+    lv.rock("RockTall", 3.0)
+    lv.monster(3.0, G + 3.2, "a")
+    lv.bunker(6.5, G, wall="wood", roof="stone", inside="s")
 
 
 @level(52, "night", "RRR", "TNT chain to a far hut")
 def _(lv):
+    lv.outpost('ice', 0.0)
     lv.tnt_row(2.5, G, 4)
     lv.hut(6.0, G, "wood", inside="a")
     lv.tnt(7.3, G)
@@ -450,6 +482,7 @@ def _(lv):
 
 @level(53, "night", "ROY", "three stone roofs")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.hut(2.6, G, "wood", roof="stone", inside="s")
     lv.hut(5.2, G, "ice", roof="stone", inside="a")
     lv.hut(7.8, G, "wood", roof="stone", inside="s")
@@ -457,6 +490,7 @@ def _(lv):
 
 @level(54, "night", "ORY", "the night citadel")
 def _(lv):
+    lv.outpost('hut', 0.0)
     lv.rock("RockMound", 4.0)
     lv.bunker(4.0, G + 1.0, wall="wood", roof="stone", inside="a")
     top = lv.tower(7.5, G, ["wood", "ice"], inside=["s", "b"])
@@ -467,6 +501,7 @@ def _(lv):
 
 @level(55, "snow", "RRR", "an igloo of ice bricks")
 def _(lv):
+    lv.outpost('rock', 0.0)
     lv.bunker(5.0, G, wall="ice", roof="ice", inside="s")
     lv.monster(5.0, G + 1.28, "a")
     lv.monster(8.0, G, "s")
@@ -474,6 +509,7 @@ def _(lv):
 
 @level(56, "snow", "RRY", "frozen towers")
 def _(lv):
+    lv.outpost('ice', 0.0)
     top = lv.tower(3.5, G, ["ice", "ice"], inside=["s"])
     lv.monster(3.5, top, "a")
     top = lv.tower(7.0, G, ["ice", "wood"], inside=[None, "s"])
@@ -481,6 +517,7 @@ def _(lv):
 
 @level(57, "snow", "ROR", "a cabin on a rock, TNT in the cellar")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.rock("RockMound", 6.0)
     lv.tnt(5.6, G + 1.0)
     lv.tnt(6.4, G + 1.0)
@@ -491,6 +528,7 @@ def _(lv):
 
 @level(58, "snow", "RRY", "icicles over two stone huts")
 def _(lv):
+    lv.outpost('hut', 0.0)
     lv.hanging_ice(2.5, 0.0)
     lv.hanging_ice(3.5, 1.2)
     lv.hut(5.0, G, "ice", roof="stone", inside="s")
@@ -499,13 +537,15 @@ def _(lv):
 
 @level(59, "snow", "ORY", "a far stone bunker")
 def _(lv):
-    lv.bunker(8.0, G, wall="wood", roof="stone", inside="a")
+    lv.outpost('rock', 0.0)
+    lv.bunker(7.2, G, wall="wood", roof="stone", inside="a")
     lv.rock("RockPillar", 4.5)
     lv.monster(4.5, G + 2.0, "s")
 
 
 @level(60, "snow", "RRR", "a big monster under ice and stone")
 def _(lv):
+    lv.outpost('ice', 0.0)
     top = lv.hut(5.5, G, "ice", roof="stone", inside="b")
     lv.monster(5.5, top, "s")
     lv.monster(2.5, G, "s")
@@ -513,6 +553,7 @@ def _(lv):
 
 @level(61, "snow", "ROY", "three bunkers")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.bunker(2.5, G, wall="wood", roof="stone", inside="s")
     lv.bunker(5.2, G, wall="ice", roof="wood", inside="a")
     lv.bunker(7.9, G, wall="wood", roof="stone", inside="s")
@@ -520,7 +561,8 @@ def _(lv):
 
 @level(62, "snow", "RRY", "a snowy pyramid and a TNT guard")
 def _(lv):
-    top = lv.pyramid(5.0, G, "ice", 3)
+    lv.outpost('hut', 0.0)
+    top = lv.pyramid(5.0, G, "ice", 2)
     lv.monster(5.0, top, "s")
     lv.tnt(7.2, G)
     lv.monster(8.0, G, "a")
@@ -528,14 +570,16 @@ def _(lv):
 
 @level(63, "snow", "ORR", "a watchtower on a tall rock")
 def _(lv):
-    lv.rock("RockTall", 8.0)
-    top = lv.hut(8.0, G + 3.2, "ice", long=False)
-    lv.monster(8.0, top, "a")
-    lv.hut(4.8, G, "wood", roof="stone", inside="s")
+    lv.outpost('rock', 0.0)
+    lv.rock("RockTall", 2.0)
+    lv.block("ice", 1.55, G + 3.2)
+    lv.monster(2.2, G + 3.2, "a")
+    lv.hut(6.0, G, "wood", roof="stone", inside="s")
 
 
 @level(64, "snow", "RRY", "two floors beside a stone column")
 def _(lv):
+    lv.outpost('ice', 0.0)
     top = lv.tower(5.5, G, ["wood", "wood"], inside=["a", "s"])
     lv.column(7.4, G, ["stone", "stone", "stone"])
     lv.monster(8.5, G, "s")
@@ -543,17 +587,18 @@ def _(lv):
 
 @level(65, "snow", "ROY", "ice bridge, ice walls")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.rock("RockPillar", 3.6)
     lv.rock("RockPillar", 6.4)
     top = lv.plank("ice", 5.0, G + 2.0)
     lv.monster(5.0, top, "a")
-    lv.wall(4.6, G, "ice", 1)
-    lv.monster(5.15, G, "s")
+    lv.monster(5.0, G, "s")
     lv.monster(8.2, G, "s")
 
 
 @level(66, "snow", "RRY", "a TNT fortress")
 def _(lv):
+    lv.outpost('hut', 0.0)
     lv.tnt(3.6, G)
     lv.bunker(5.0, G, wall="wood", roof="stone", inside="a")
     lv.tnt(6.4, G)
@@ -562,11 +607,13 @@ def _(lv):
 
 @level(67, "snow", "ORY", "three floors of ice and wood")
 def _(lv):
+    lv.outpost('rock', 0.0)
     top = lv.tower(6.5, G, ["wood", "ice", "wood"], inside=["s", "a", "s"])
 
 
 @level(68, "snow", "ROR", "a bunker on a mound behind a rock")
 def _(lv):
+    lv.outpost('ice', 0.0)
     lv.rock("RockPillar", 2.5)
     lv.rock("RockMound", 6.0)
     lv.bunker(6.0, G + 1.0, wall="wood", roof="stone", inside="s")
@@ -575,6 +622,7 @@ def _(lv):
 
 @level(69, "snow", "RRY", "crates, stone and a big monster")
 def _(lv):
+    lv.outpost('crates', 0.6)
     lv.crate(3.0, G, hits=True)
     lv.crate(3.0, G + 0.61)
     lv.hut(5.5, G, "wood", roof="stone", inside="b")
@@ -584,14 +632,15 @@ def _(lv):
 
 @level(70, "snow", "ROY", "a row of towers")
 def _(lv):
+    lv.outpost('hut', 0.0)
     lv.tower(2.5, G, ["ice"], inside=["s"])
     top = lv.tower(5.0, G, ["wood", "ice"], inside=[None, "a"])
-    top = lv.tower(7.5, G, ["ice"], inside=["s"])
-    lv.monster(7.5, top, "s")
+    lv.tower(7.5, G, ["ice"], inside=["s"])
 
 
 @level(71, "snow", "ORY", "the frozen keep")
 def _(lv):
+    lv.outpost('rock', 0.0)
     lv.rock("RockMound", 5.0)
     top = lv.tower(5.0, G + 1.0, ["ice", "wood"], inside=["b", "s"])
     lv.monster(8.5, G, "a")
@@ -600,9 +649,8 @@ def _(lv):
 
 @level(72, "snow", "ROY", "the last citadel")
 def _(lv):
-    lv.bunker(2.8, G, wall="wood", roof="stone", inside="s")
-    lv.rock("RockPillar", 5.4)
-    top = lv.hut(5.4, G + 2.0, "ice", long=False)
-    lv.monster(5.4, top, "a")
-    top = lv.tower(8.2, G, ["wood", "ice"], inside=["a", "s"])
-    lv.monster(8.2, top, "s")
+    lv.bunker(1.5, G, wall="wood", roof="stone", inside="s")
+    lv.rock("RockPillar", 4.2)
+    top = lv.hut(4.2, G + 2.0, "ice", long=False)
+    lv.monster(4.2, top, "a")
+    lv.tower(7.6, G, ["wood", "ice"], inside=["a", "s"])

@@ -10,6 +10,7 @@
 #include "game/level/bird_new.h"
 #include "game/level/bird_yellow.h"
 #include "game/level/level_controller.h"
+#include "game/level/level_solution.h"
 #include "game/level/monster.h"
 #include "game/level/score_script.h"
 
@@ -135,19 +136,17 @@ LevelInfo LevelTrial::Inspect(const std::string& level) const {
     const engine::Vector3 at = current->transform().position();
     slot.rest = {at.x, at.y};
     const engine::GameObject* next = nullptr;
+    slot.fullPull = FullPullOf(*current);
     if (auto* b = current->GetComponent<BirdNew>()) {
       slot.kind = BirdKind::Pivot;
-      slot.fullPull = b->springRange;
       slot.resetDelay = BirdNew::kResetDelay;
       next = b->nextBird.get();
     } else if (auto* pulled = current->GetComponent<Bird>()) {
       slot.kind = BirdKind::Pull;
-      slot.fullPull = Bird::kMaxCountedPull;
       slot.resetDelay = Bird::kResetDelay;
       next = pulled->nextBird.get();
-    } else if (auto* fixed = current->GetComponent<BirdYellow>()) {
+    } else if (current->GetComponent<BirdYellow>()) {
       slot.kind = BirdKind::Fixed;
-      slot.fullPull = fixed->_maxDragDistance;
       slot.resetDelay = BirdYellow::kResetDelay;
     }
     info.birds.push_back(slot);

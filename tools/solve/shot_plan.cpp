@@ -27,10 +27,7 @@ double ShotPlan::SettledTime(size_t i) const {
 
 engine::Vector2 ShotPlan::ReleasePoint(size_t i, const Shot& shot) const {
   const BirdSlot& bird = birds_.at(i);
-  const float radians = shot.angle * 3.14159265358979f / 180.0f;
-  // The bird flies away from the pull: pull back down-left to fly up-right.
-  const engine::Vector2 direction{std::cos(radians), std::sin(radians)};
-  return bird.rest - direction * (shot.pull * bird.fullPull);
+  return ::ReleasePoint(bird.rest, bird.fullPull, shot);
 }
 
 nlohmann::json ShotPlan::Events(const std::vector<Shot>& shots) const {

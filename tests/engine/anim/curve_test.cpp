@@ -44,8 +44,8 @@ TEST(CurveFile, ReadsPlainListsModesAndRefusesBadKeys) {
   EXPECT_NEAR(curve.Evaluate(1), 4, 1e-6f);
   FieldCodec<AnimationCurve>::Read(Json::parse(R"({"mode": "Linear", "keys": [[0, 0], [2, 1]]})"), curve, ctx);
   EXPECT_NEAR(curve.Evaluate(0.5f), 0.25f, 1e-6f);
-  for (const char* bad :
-       {R"([[0]])", R"([[0, "a"]])", R"({"mode": "Bouncy", "keys": []})", R"(3)", R"([[0, 0, 1, 1], [1, 1]])"})
+  for (const char* bad : {R"([[0]])", R"([[0, "a"]])", R"({"mode": "Bouncy", "keys": []})",
+                          R"({"mode": 5, "keys": []})", R"(3)", R"([[0, 0, 1, 1], [1, 1]])"})
     EXPECT_THROW(FieldCodec<AnimationCurve>::Read(Json::parse(bad), curve, ctx), ContentError) << bad;
 }
 

@@ -59,7 +59,8 @@ TEST_F(SideSceneTest, InALevelTheCameraFollowsTheBirdInsideTheLevelShakesOnLandi
   auto* noise = h->Find("bird1")->transform().Find("FollowCam")->gameObject().GetComponent<engine::CameraNoise>();
   ASSERT_NE(noise, nullptr);
 
-  Shoot({-7, -2.15f}, {-8.9f, -2.9f});
+  // Full pull down and back at 45 degrees: a long flight to the right wall.
+  Shoot({-7, -2.15f}, {-8.7f, -3.85f});
   float minX = 0, maxX = 0, maxAbsY = 0;
   bool shook = false;
   const double end = h->runtime().time().time + 4;

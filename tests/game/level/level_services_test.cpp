@@ -77,7 +77,7 @@ TEST_F(LevelServicesTest, TheBannerShowsAndTheScoreReachesTheBackendAfterTheDevi
   EXPECT_EQ(Errors(), 0);
 }
 
-TEST_F(LevelServicesTest, TheGameOverButtonsStartANewRunAndTheirMissingScenesFailWithOneErrorEach) {
+TEST_F(LevelServicesTest, TheGameOverButtonsStartANewRunInTheLevelSelectionOrTheMenu) {
   struct Case {
     const char* button;
     const char* scene;
@@ -91,10 +91,8 @@ TEST_F(LevelServicesTest, TheGameOverButtonsStartANewRunAndTheirMissingScenesFai
     Get<engine::Button>(c.button).Press();
     h->Frames(1);
     EXPECT_EQ(ScoreScript::scoreValue, 0) << c.button;
-    // Build indices 1 and 2 have no scene files yet: the load is refused with one line.
-    EXPECT_EQ(Errors(), before + 1) << c.button;
-    EXPECT_NE(h->log.lines.back().text.find(std::string("'") + c.scene + "'"), std::string::npos) << c.button;
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "GameOver") << c.button;
+    EXPECT_EQ(Errors(), before) << c.button;
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, c.scene) << c.button;
   }
 }
 

@@ -325,5 +325,23 @@ TEST_F(DestructibleTest, ABirdSplashesAtEachBounceAndACrateFallsInQuietly) {
   EXPECT_EQ(splashes, 3);
 }
 
+TEST_F(DestructibleTest, ABirdFloatingInTheWavingPoolSplashedOnceAndFloats) {
+  Start(R"({"objects": [
+    {"id": "audio", "components": [{"type": "AudioManager", "sounds": []}]},
+    {"id": "pool", "template": "WaterPool", "position": [0, -3, 0]},
+    {"id": "bird", "position": [0, 1, 0], "components": [{"type": "Rigidbody2D", "mass": 0.6}, {"type": "CircleCollider2D", "radius": 0.28},
+       {"type": "Bird"}]}]})");
+  h->Find("bird")->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Dynamic);
+  h->log.Clear();
+  h->Seconds(5);
+  int splashes = 0;
+  for (const auto& cue : Cues()) splashes += cue == "Splash";
+  EXPECT_EQ(splashes, 1) << "the wave swaps its colliders under the floating bird without new splashes";
+  EXPECT_EQ(h->Find("water")->GetComponent<wavepoly>()->spriteColliders.size(), 4u);
+  const float y = h->Find("bird")->transform().position().y;
+  EXPECT_GT(y, -1.3f) << "it floats at the surface (-0.7), not on the pool's floor (-3)";
+  EXPECT_LT(y, -0.2f);
+}
+
 }  // namespace
 }  // namespace vantor::testing
