@@ -54,6 +54,9 @@ class PhysicsWorld3D final : public SceneData {
   void Remove(Rigidbody& body);
   void AddOwnObject(Collider& collider);
   void RemoveOwnObject(Collider& collider);
+  /// Wakes every body touching `object`, which is about to leave: what rests
+  /// on it must fall.
+  void WakeTouching(const btCollisionObject* object);
 
   /// The world of the scene `object` lives in, made on first use.
   static PhysicsWorld3D& Of(const GameObject& object);

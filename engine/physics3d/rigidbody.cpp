@@ -111,6 +111,7 @@ void Rigidbody::JoinWorld() {
 void Rigidbody::RemoveFromWorld() {
   joining_ = false;
   if (!inWorld_) return;
+  world_->WakeTouching(body_.get());
   world_->world().removeRigidBody(body_.get());
   inWorld_ = false;
 }

@@ -3,6 +3,7 @@
 #include "backend/deployment_settings.h"
 #include "backend/embedded/embedded_backend_client.h"
 #include "backend/http/http_backend_client.h"
+#include "backend/session_keeping_client.h"
 #include "engine/app/application.h"
 #include "engine/core/asset_paths.h"
 #include "engine/core/debug.h"
@@ -57,7 +58,8 @@ std::unique_ptr<backend::BackendClient> MakeClient(const engine::Application& ap
 OnlineService::OnlineService(std::unique_ptr<backend::BackendClient> client,
                              std::unique_ptr<engine::CredentialStore> credentials, std::string titleIdSetting,
                              std::string deviceId)
-    : client_(std::move(client)),
+    // The session outlives scenes: each scene's leaderboard component logs in again.
+    : client_(std::make_unique<backend::SessionKeepingClient>(std::move(client))),
       credentials_(std::move(credentials)),
       titleIdSetting_(std::move(titleIdSetting)),
       deviceId_(std::move(deviceId)) {}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace vantor::testing {
@@ -250,6 +251,20 @@ TEST(GradientNoise, IsSmoothBoundedZeroOnTheLatticeAndSeeded) {
   EXPECT_TRUE(differs);
   EXPECT_EQ(engine::GradientNoise(5, 7), 0);
   EXPECT_EQ(engine::GradientNoise(-3, 7), 0);
+}
+
+TEST(GradientNoise, RepeatsSmoothlyInsteadOfOverflowingForAnyTime) {
+  // Either side of the period's end the noise joins up with the same slope; far
+  // times and bad input stay in range.
+  const float period = 65536, step = 1.0f / 64;
+  const float slopeBefore = (0 - engine::GradientNoise(period - step, 3)) / step;
+  const float slopeAfter = engine::GradientNoise(step, 3) / step;
+  EXPECT_GT(std::abs(slopeAfter), 0.2f);
+  EXPECT_NEAR(slopeBefore, slopeAfter, 0.05f);
+  EXPECT_EQ(engine::GradientNoise(period - 0.25f, 3), engine::GradientNoise(-0.25f, 3));
+  for (float t : {3e9f, -7.5e12f, 1e30f}) EXPECT_LE(std::abs(engine::GradientNoise(t, 3)), 1.0f) << t;
+  EXPECT_EQ(engine::GradientNoise(std::numeric_limits<float>::infinity(), 3), 0);
+  EXPECT_EQ(engine::GradientNoise(std::numeric_limits<float>::quiet_NaN(), 3), 0);
 }
 
 TEST_F(CamRigTest, FilesRefuseAProfileEntryWithAnUnknownField) {
