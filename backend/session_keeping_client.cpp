@@ -22,8 +22,8 @@ void SessionKeepingClient::LoginWithCustomId(LoginWithCustomIdRequest request, R
   kept_.reset();
   inner_->LoginWithCustomId(
       request,
-      [this, titleId = request.titleId, customId = request.customId, onResult = std::move(onResult)](
-          const LoginResult& result) {
+      [this, titleId = request.titleId, customId = request.customId,
+       onResult = std::move(onResult)](const LoginResult& result) {
         kept_ = KeptLogin{titleId, customId, result};
         KeepSession(result.sessionTicket, result.playerId);
         if (onResult) onResult(result);

@@ -244,19 +244,19 @@ int BackendServer::ThrottleLogin(const std::string& address, const std::string& 
 template <class Request, class Result>
 void BackendServer::Login(const char* path, const char* kind, Outcome<Result> (Service::*operation)(const Request&),
                           std::string Request::*account) {
-  http_->Post(path, Handle<Request>(false, [this, kind, operation, account](const httplib::Request& httpRequest,
-                                                                            const Request& request,
-                                                                            httplib::Response& response) {
-                // Failed attempts count against the account from the address that made
-                // them: guesses from elsewhere never hold up the owner's correct password.
-                const std::string failureKey =
-                    AccountKey(kind, request.titleId, request.*account) + "@" + httpRequest.remote_addr;
-                int wait = ThrottleLogin(httpRequest.remote_addr, failureKey);
-                if (wait != 0) return ReplyError(response, TooMany(), wait);
-                const Outcome<Result> outcome = (service_.*operation)(request);
-                if (!outcome) accountLoginLimiter_.Allow(failureKey);
-                Answer(response, outcome);
-              }));
+  http_->Post(path, Handle<Request>(
+                        false, [this, kind, operation, account](const httplib::Request& httpRequest,
+                                                                const Request& request, httplib::Response& response) {
+                          // Failed attempts count against the account from the address that made
+                          // them: guesses from elsewhere never hold up the owner's correct password.
+                          const std::string failureKey =
+                              AccountKey(kind, request.titleId, request.*account) + "@" + httpRequest.remote_addr;
+                          int wait = ThrottleLogin(httpRequest.remote_addr, failureKey);
+                          if (wait != 0) return ReplyError(response, TooMany(), wait);
+                          const Outcome<Result> outcome = (service_.*operation)(request);
+                          if (!outcome) accountLoginLimiter_.Allow(failureKey);
+                          Answer(response, outcome);
+                        }));
 }
 
 template <class Request, class Result>

@@ -248,7 +248,8 @@ Answer PostFrom(const char* source, int port, const std::string& path, const jso
       ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
     const std::string text = body.dump();
     const std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
-                                "Content-Length: " + std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" + text;
+                                "Content-Length: " + std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" +
+                                text;
     if (::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
       std::string reply;
       char buffer[4096];
