@@ -207,7 +207,8 @@ void PhysicsWorld3D::Deliver(const ContactEvent& e, bool sideA) {
     collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
     // Bullet's normal points from b towards a; each side gets it pointing towards itself.
     const Vector3 normal = sideA ? e.normal : -e.normal;
-    for (int i = 0; i < e.pointCount; ++i) collision.contacts.push_back({e.points[i].first, normal, e.points[i].second});
+    for (int i = 0; i < e.pointCount; ++i)
+      collision.contacts.push_back({e.points[i].first, normal, e.points[i].second});
   }
   for (GameObject* go : receivers) {
     if (!go || !go->activeInHierarchy()) continue;

@@ -76,7 +76,7 @@ class PhysicsWorld3D final : public SceneData {
     Vector3 relativeVelocity;  // of b relative to a
     int pointCount;
     std::pair<Vector3, float> points[4];  // Bullet keeps at most four per manifold
-    Vector3 normal;  // from b towards a
+    Vector3 normal;                       // from b towards a
   };
 
   static void ManifoldStarted(btPersistentManifold* const& manifold);

@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-
 namespace engine {
 std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int designHeight, bool fullscreen, bool vsync) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

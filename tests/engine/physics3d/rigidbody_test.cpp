@@ -97,7 +97,11 @@ TEST_F(RigidbodyTest, ShapesComeToRestOnTheGroundAtTheirSize) {
     float restingY;  // of the object
   };
   const Case cases[] = {
-      {"box 2 high", [](Harness&, GameObject& go) { go.AddComponent<BoxCollider>().SetSize({1, 2, 1}); }, 1.0f},
+      {"box 2 high",
+       [](Harness&, GameObject& go) {
+         go.AddComponent<BoxCollider>().SetSize({1, 2, 1});
+       },
+       1.0f},
       {"ball of radius 0.5 scaled by 2",
        [](Harness&, GameObject& go) {
          go.transform().SetLocalScale({2, 2, 2});

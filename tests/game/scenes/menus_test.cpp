@@ -3,7 +3,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/time.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/online/playfab_manager.h"
 #include "game/scenes/level_selection.h"
@@ -195,6 +198,29 @@ TEST_F(MenusTest, TheTitleMessageIsCopiedOnceFromTheLeaderboardsLabel) {
   Get<engine::Text>("label").text = "Later news";
   h->Frames(2);
   EXPECT_EQ(Get<engine::Text>("title").text, "Welcome back") << "copied once";
+}
+
+TEST_F(MenusTest, TheSettingsPanelSetsTheMixerGroupsAndFullScreenInTheEnginesSettings) {
+  auto* audio = h->runtime().GetSystem<engine::AudioSystem>();
+  audio->SetVolume("Music", 0.5f);
+  Open("Menu");
+  Press("settingsButton");
+  auto& music = Get<engine::Slider>("musicVolume");
+  EXPECT_FLOAT_EQ(music.value(), 0.5f) << "the slider shows the stored volume";
+  EXPECT_EQ(engine::EventSystem::current()->selected(), &music) << "opened, the music slider has the focus";
+  h->Press("right");
+  EXPECT_NEAR(audio->GetVolume("Music"), 0.6f, 1e-4);
+  h->Press("down");
+  h->Press("left");
+  EXPECT_NEAR(audio->GetVolume("Effects"), 0.9f, 1e-4) << "down moved the focus to the effects slider";
+  EXPECT_FALSE(h->Find("fullscreenTick")->activeSelf());
+  Press("fullscreenBox");
+  EXPECT_TRUE(h->Find("fullscreenTick")->activeSelf());
+  EXPECT_TRUE(h->runtime().GetSystem<engine::RenderSystem>()->fullscreen());
+  EXPECT_EQ(h->app().settings()->GetInt("fullscreen"), 1);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("fullscreen"));
+  Press("settingsDone");
+  EXPECT_FALSE(h->Find("menuSettings")->activeSelf());
 }
 
 }  // namespace
