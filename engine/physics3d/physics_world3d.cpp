@@ -60,7 +60,7 @@ void PhysicsWorld3D::WakeTouching(const btCollisionObject* object) {
   for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;
-    const btCollisionObject* other = m->getBody0() == object ? m->getBody1()
+    const btCollisionObject* other = m->getBody0() == object   ? m->getBody1()
                                      : m->getBody1() == object ? m->getBody0()
                                                                : nullptr;
     if (other) const_cast<btCollisionObject*>(other)->activate(true);

@@ -1,3 +1,4 @@
+#include "game/launchers/prediction_manager.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -7,7 +8,6 @@
 #include "engine/serial/instantiate.h"
 #include "game/game_types.h"
 #include "game/launchers/prediction_launcher.h"
-#include "game/launchers/prediction_manager.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
