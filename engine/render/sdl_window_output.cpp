@@ -6,8 +6,42 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
+namespace {
+
+/// False where any OpenGL would be drawn by the CPU: a Linux machine without GPU
+/// device nodes. Trying one there only loads a software rasteriser (and its
+/// compiler) that is slower than our painter and holds tens of megabytes.
+bool GpuPresent() {
+#ifdef __linux__
+  std::error_code ec;
+  return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+  return true;
+#endif
+}
+
+/// Whether an OpenGL renderer of SDL's is a software rasteriser in disguise.
+bool SoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, rasteriser)) return true;
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int designHeight, bool fullscreen, bool vsync) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
@@ -20,8 +54,17 @@ std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int de
     Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
     return nullptr;
   }
+  // The software renderer shows its frame straight through the window system, not
+  // through an OpenGL texture (which would load the software rasteriser after all).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Uint32 flags = vsync ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_ACCELERATED;
-  out->renderer_ = SDL_CreateRenderer(out->window_, -1, flags);
+  // A renderer named in SDL_RENDER_DRIVER is taken as it is.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (chosen || GpuPresent()) out->renderer_ = SDL_CreateRenderer(out->window_, -1, flags);
+  if (out->renderer_ && !chosen && SoftwareOpenGl(out->renderer_)) {
+    SDL_DestroyRenderer(out->renderer_);
+    out->renderer_ = nullptr;
+  }
   if (!out->renderer_) out->renderer_ = SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!out->renderer_) {
     Debug::LogError(std::string("No renderer for the window: ") + SDL_GetError());
@@ -32,8 +75,11 @@ std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int de
   if (info.flags & SDL_RENDERER_SOFTWARE) {
     // SDL's own software drawing is far too slow for a frame of sprites; it only scales ours.
     SDL_RenderSetLogicalSize(out->renderer_, designWidth, designHeight);
-    out->frameTexture_ = SDL_CreateTexture(out->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           designWidth, designHeight);
+    // The window's own format when it is ours without the alpha byte: SDL then scales the
+    // frame into the window with a plain stretch instead of converting every pixel.
+    const Uint32 format =
+        SDL_GetWindowPixelFormat(out->window_) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    out->frameTexture_ = SDL_CreateTexture(out->renderer_, format, SDL_TEXTUREACCESS_STREAMING, designWidth, designHeight);
     if (!out->frameTexture_) {
       Debug::LogError(std::string("No frame texture for the window: ") + SDL_GetError());
       return nullptr;
