@@ -6,12 +6,30 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace engine {
 namespace {
+
+/// `source` (w x h) scaled to `target` (tw x th, `pitch` pixels a row), each
+/// target pixel taking the source pixel under its centre.
+void ScaleNearest(const std::uint32_t* source, int w, int h, std::uint32_t* target, int pitch, int tw, int th,
+                  std::vector<int>& columns) {
+  columns.resize(static_cast<size_t>(tw));
+  for (int x = 0; x < tw; ++x) columns[x] = static_cast<int>((2 * static_cast<std::int64_t>(x) + 1) * w / (2 * tw));
+  for (int y = 0; y < th; ++y, target += pitch) {
+    const std::uint32_t* row = source + static_cast<size_t>((2 * static_cast<std::int64_t>(y) + 1) * h / (2 * th)) * w;
+    if (tw == w) {
+      std::copy(row, row + w, target);
+      continue;
+    }
+    for (int x = 0; x < tw; ++x) target[x] = row[columns[x]];
+  }
+}
 
 /// False where any OpenGL would be drawn by the CPU: a Linux machine without GPU
 /// device nodes. Trying one there only loads a software rasteriser (and its
@@ -73,18 +91,12 @@ std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int de
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(out->renderer_, &info);
   if (info.flags & SDL_RENDERER_SOFTWARE) {
-    // SDL's own software drawing is far too slow for a frame of sprites; it only scales ours.
+    // SDL's own software drawing is far too slow for a frame of sprites; it only shows ours.
     SDL_RenderSetLogicalSize(out->renderer_, designWidth, designHeight);
-    // The window's own format when it is ours without the alpha byte: SDL then scales the
-    // frame into the window with a plain stretch instead of converting every pixel.
-    const Uint32 format =
-        SDL_GetWindowPixelFormat(out->window_) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    out->frameTexture_ = SDL_CreateTexture(out->renderer_, format, SDL_TEXTUREACCESS_STREAMING, designWidth, designHeight);
-    if (!out->frameTexture_) {
-      Debug::LogError(std::string("No frame texture for the window: ") + SDL_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(out->frameTexture_, SDL_BLENDMODE_NONE);
+    // The window's own format when it is ours without the alpha byte: SDL then copies
+    // the frame into the window without converting every pixel.
+    out->frameFormat_ = SDL_GetWindowPixelFormat(out->window_) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                         : SDL_PIXELFORMAT_ARGB8888;
     out->software_ = std::make_unique<SoftwarePainter>(designWidth, designHeight);
     out->painter_ = out->software_.get();
   } else {
@@ -104,13 +116,43 @@ SdlWindowOutput::~SdlWindowOutput() {
 }
 
 void SdlWindowOutput::Present() {
-  if (software_) {
-    SDL_UpdateTexture(frameTexture_, nullptr, software_->pixels(), software_->width() * 4);
+  if (software_) PresentSoftwareFrame();
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindowOutput::PresentSoftwareFrame() {
+  // The letterboxed picture in the window's pixels, as SDL places the logical size.
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  const SDL_Rect area{static_cast<int>(viewport.x * sx), static_cast<int>(viewport.y * sy),
+                      static_cast<int>(viewport.w * sx), static_cast<int>(viewport.h * sy)};
+  if (area.w <= 0 || area.h <= 0) return;
+  if (!frameTexture_ || area.w != frameWidth_ || area.h != frameHeight_) {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    frameTexture_ = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+    if (!frameTexture_) return;
+    SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+    frameWidth_ = area.w;
+    frameHeight_ = area.h;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) != 0) return;
+  ScaleNearest(software_->pixels(), software_->width(), software_->height(), static_cast<std::uint32_t*>(pixels),
+               pitch / 4, area.w, area.h, columns_);
+  SDL_UnlockTexture(frameTexture_);
+  // Our frame is already at the window's size: SDL copies it one to one.
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  if (area.x != 0 || area.y != 0 || area.w != outputW || area.h != outputH) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
   }
-  SDL_RenderPresent(renderer_);
+  SDL_RenderCopy(renderer_, frameTexture_, nullptr, &area);
+  SDL_RenderSetLogicalSize(renderer_, software_->width(), software_->height());
 }
 
 void SdlWindowOutput::SetFullscreen(bool on) {
