@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -14,22 +13,6 @@
 
 namespace engine {
 namespace {
-
-/// `source` (w x h) scaled to `target` (tw x th, `pitch` pixels a row), each
-/// target pixel taking the source pixel under its centre.
-void ScaleNearest(const std::uint32_t* source, int w, int h, std::uint32_t* target, int pitch, int tw, int th,
-                  std::vector<int>& columns) {
-  columns.resize(static_cast<size_t>(tw));
-  for (int x = 0; x < tw; ++x) columns[x] = static_cast<int>((2 * static_cast<std::int64_t>(x) + 1) * w / (2 * tw));
-  for (int y = 0; y < th; ++y, target += pitch) {
-    const std::uint32_t* row = source + static_cast<size_t>((2 * static_cast<std::int64_t>(y) + 1) * h / (2 * th)) * w;
-    if (tw == w) {
-      std::copy(row, row + w, target);
-      continue;
-    }
-    for (int x = 0; x < tw; ++x) target[x] = row[columns[x]];
-  }
-}
 
 /// False where any OpenGL would be drawn by the CPU: a Linux machine without GPU
 /// device nodes. Trying one there only loads a software rasteriser (and its
@@ -140,8 +123,7 @@ void SdlWindowOutput::PresentSoftwareFrame() {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) != 0) return;
-  ScaleNearest(software_->pixels(), software_->width(), software_->height(), static_cast<std::uint32_t*>(pixels),
-               pitch / 4, area.w, area.h, columns_);
+  software_->CopyScaled(static_cast<std::uint32_t*>(pixels), pitch / 4, area.w, area.h);
   SDL_UnlockTexture(frameTexture_);
   // Our frame is already at the window's size: SDL copies it one to one.
   int outputW = 0, outputH = 0;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -43,7 +42,6 @@ class SdlWindowOutput final : public RenderOutput {
   SDL_Texture* frameTexture_ = nullptr;  // the software frame on its way to the window, at the window's size
   std::uint32_t frameFormat_ = 0;  // an SDL pixel format with the painter's byte order
   int frameWidth_ = 0, frameHeight_ = 0;
-  std::vector<int> columns_;  // the source column of each column of the window's picture
   Painter* painter_ = nullptr;
   bool fullscreen_ = false;
 };
