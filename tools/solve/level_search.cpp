@@ -20,8 +20,8 @@ LevelSearch::LevelSearch(TrialPool& pool, SearchOptions options, Progress progre
 
 std::vector<Shot> LevelSearch::CoarseGrid(BirdKind kind, float angleStep) {
   // A fixed-force bird ignores the pull; only its direction is searched.
-  const std::vector<float> pulls = kind == BirdKind::Fixed ? std::vector<float>{1.0f}
-                                                            : std::vector<float>{0.55f, 0.7f, 0.85f, 1.0f};
+  const std::vector<float> pulls =
+      kind == BirdKind::Fixed ? std::vector<float>{1.0f} : std::vector<float>{0.55f, 0.7f, 0.85f, 1.0f};
   std::vector<Shot> grid;
   const float step = std::max(angleStep, 0.5f);
   for (float angle = kLowestAngle; angle <= kHighestAngle + 1e-3f; angle += step)
