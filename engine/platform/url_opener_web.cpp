@@ -11,17 +11,17 @@ namespace {
 // a while after the finger lifts), so the tab opens at once. Where a browser has already let the
 // activation lapse it refuses; the address then waits for the next tap and opens inside that
 // tap's own handler. The new tab gets no handle back to the game's page.
-// The body is JavaScript: the C++ layout rules would break its operators.
+// The body is JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(int, OpenInBrowser, (const char* url), {
-  const address = UTF8ToString(url);
-  const open = () => {
-    const tab = window.open(address, '_blank');
+  var address = UTF8ToString(url);
+  var open = function() {
+    var tab = window.open(address, '_blank');
     if (tab) tab.opener = null;
-    return tab !== null;
+    return Boolean(tab);
   };
   if (open()) return 1;
-  const retry = () => {
+  var retry = function() {
     document.removeEventListener('pointerup', retry, true);
     open();
   };

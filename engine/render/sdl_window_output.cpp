@@ -28,6 +28,11 @@ bool GpuPresent() {
 
 /// Whether an OpenGL renderer of SDL's is a software rasteriser in disguise.
 bool SoftwareOpenGl(SDL_Renderer* renderer) {
+#ifdef __EMSCRIPTEN__
+  // The browser's WebGL is the only way to draw there, and it names no rasteriser.
+  (void)renderer;
+  return false;
+#else
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
     return false;
@@ -39,6 +44,7 @@ bool SoftwareOpenGl(SDL_Renderer* renderer) {
   for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
     if (std::strstr(name, rasteriser)) return true;
   return false;
+#endif
 }
 
 }  // namespace
