@@ -123,6 +123,23 @@ bool HasControlCharacter(std::string_view text) {
   return false;
 }
 
+bool HasHiddenCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    i += length;
+    const bool hidden = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xAD || cp == 0x061C || cp == 0x180E ||
+                        (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+                        (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF || (cp >= 0xFFF9 && cp <= 0xFFFB) ||
+                        (cp >= 0xE0000 && cp <= 0xE007F);
+    if (hidden) return true;
+  }
+  return false;
+}
+
 bool IsUsername(std::string_view text) { return IsNameOfLength(text, 3, 20); }
 
 bool IsStatisticName(std::string_view text) { return IsNameOfLength(text, 1, kMaxStatisticNameLength); }

@@ -26,6 +26,11 @@ bool IsUtf8(std::string_view text);
 std::size_t CharacterCount(std::string_view text);
 /// True when `text` holds a control character (below U+0020 or U+007F).
 bool HasControlCharacter(std::string_view text);
+/// True when `text` (well-formed UTF-8) holds a character that changes how a name reads
+/// without showing itself: C0 and C1 controls, DEL, and the format characters (bidi
+/// marks, embeddings, overrides and isolates, zero-width characters, the soft hyphen,
+/// the byte-order mark, line and paragraph separators, interlinear annotations, tags).
+bool HasHiddenCharacter(std::string_view text);
 /// True for 3 to 20 letters, digits, '_', '-' or '.'.
 bool IsUsername(std::string_view text);
 /// True for 1 to 50 letters, digits, '_', '-' or '.'.

@@ -1,11 +1,13 @@
-// Serves the web build's folder over HTTP: node scripts/web-serve.mjs DIR [HOST] [PORT]
-// (PORT 0 picks a free one). Prints "Serving http://HOST:PORT/vantor.html" once listening.
+// Serves the web build's folder over HTTP: node scripts/web-serve.mjs DIR [HOST] [PORT] [PAGE]
+// (PORT 0 picks a free one). Prints "Serving http://HOST:PORT/PAGE" once listening (PAGE:
+// vantor.html unless given, e.g. "vantor.html?scene=Level1").
 // Only files inside DIR are served, read-only, with the types browsers need for wasm.
 import { createServer } from 'node:http';
 import { createReadStream, statSync } from 'node:fs';
+import { networkInterfaces } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
-const [dir, host = '127.0.0.1', port = '0'] = process.argv.slice(2);
+const [dir, host = '127.0.0.1', port = '0', page = 'vantor.html'] = process.argv.slice(2);
 if (!dir) {
   console.error('usage: web-serve.mjs DIR [HOST] [PORT]');
   process.exit(2);
@@ -55,6 +57,15 @@ const server = createServer((request, response) => {
 });
 server.listen(Number(port), host, () => {
   const { port: bound } = server.address();
-  const shown = host === '0.0.0.0' || host === '::' ? 'localhost' : host;
-  console.log(`Serving http://${shown}:${bound}/vantor.html`);
+  const everywhere = host === '0.0.0.0' || host === '::';
+  if (everywhere) {
+    // The addresses a phone on the same network can open.
+    for (const entries of Object.values(networkInterfaces())) {
+      for (const entry of entries) {
+        if (entry.internal || entry.family !== 'IPv4') continue;
+        console.log(`On the local network: http://${entry.address}:${bound}/${page}`);
+      }
+    }
+  }
+  console.log(`Serving http://${everywhere ? 'localhost' : host}:${bound}/${page}`);
 });

@@ -86,8 +86,9 @@ void HttpTransport::Post(const std::string& url, std::string body, const Headers
   attr.onerror = &State::Done;
   emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
   if (fetch == nullptr) {
-    state_->answered.push_back(
-        [completion = std::move(completion)] { completion(HttpReply{"the browser cannot start the request", 0, {}}); });
+    state_->answered.push_back([completion = std::move(completion)] {
+      completion(HttpReply{"the browser cannot start the request", 0, {}});
+    });
     return;
   }
   transfer->completion = std::move(completion);

@@ -62,14 +62,10 @@ std::string AccountKey(const char* kind, const std::string& titleId, const std::
 
 std::string DefaultMessage(int status) {
   switch (status) {
-    case 400:
-      return "the request is malformed";
-    case 404:
-      return "no such operation; every operation is a POST to its /v1 path";
-    case 413:
-      return "the request body is too large";
-    default:
-      return "the request failed";
+    case 400: return "the request is malformed";
+    case 404: return "no such operation; every operation is a POST to its /v1 path";
+    case 413: return "the request body is too large";
+    default: return "the request failed";
   }
 }
 
@@ -238,22 +234,29 @@ bool BackendServer::AllowCrossOrigin(const httplib::Request& request, httplib::R
   return true;
 }
 
-int BackendServer::ThrottleLogin(const std::string& address, const std::string& accountKey) {
+int BackendServer::ThrottleLogin(const std::string& address, const std::string& failureKey) {
   if (!addressLoginLimiter_.Allow(address)) return std::max(addressLoginLimiter_.SecondsUntilAllowed(address), 1);
-  if (!accountLoginLimiter_.Allow(accountKey)) return std::max(accountLoginLimiter_.SecondsUntilAllowed(accountKey), 1);
+  if (!accountLoginLimiter_.HasToken(failureKey))
+    return std::max(accountLoginLimiter_.SecondsUntilAllowed(failureKey), 1);
   return 0;
 }
 
 template <class Request, class Result>
 void BackendServer::Login(const char* path, const char* kind, Outcome<Result> (Service::*operation)(const Request&),
                           std::string Request::*account) {
-  http_->Post(path, Handle<Request>(false, [this, kind, operation, account](const httplib::Request& httpRequest,
-                                                                            const Request& request,
-                                                                            httplib::Response& response) {
-                int wait = ThrottleLogin(httpRequest.remote_addr, AccountKey(kind, request.titleId, request.*account));
-                if (wait != 0) return ReplyError(response, TooMany(), wait);
-                Answer(response, (service_.*operation)(request));
-              }));
+  http_->Post(path, Handle<Request>(
+                        false, [this, kind, operation, account](const httplib::Request& httpRequest,
+                                                                const Request& request, httplib::Response& response) {
+                          // Failed attempts count against the account from the address that made
+                          // them: guesses from elsewhere never hold up the owner's correct password.
+                          const std::string failureKey =
+                              AccountKey(kind, request.titleId, request.*account) + "@" + httpRequest.remote_addr;
+                          int wait = ThrottleLogin(httpRequest.remote_addr, failureKey);
+                          if (wait != 0) return ReplyError(response, TooMany(), wait);
+                          const Outcome<Result> outcome = (service_.*operation)(request);
+                          if (!outcome) accountLoginLimiter_.Allow(failureKey);
+                          Answer(response, outcome);
+                        }));
 }
 
 template <class Request, class Result>

@@ -14,7 +14,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}
+}  // namespace httplib
 
 namespace backend {
 
@@ -32,7 +32,8 @@ struct ServerOptions {
   std::size_t maxBodyBytes = 16 * 1024;
   /// Requests per client address.
   RateLimit requests{50, 100};
-  /// Logins and registrations per client address, and per account.
+  /// Logins and registrations per client address; failed ones per account and address
+  /// (an address that guesses is slowed, the owner elsewhere is not).
   RateLimit loginsPerAddress{1, 20};
   RateLimit loginsPerAccount{0.2, 10};
   /// Web pages allowed to call the API from another origin ("https://play.example.com", exactly
@@ -74,7 +75,9 @@ class BackendServer {
   // The CORS answer headers for a request's Origin; true when that origin may call us.
   bool AllowCrossOrigin(const httplib::Request& request, httplib::Response& response) const;
   // Seconds to wait before another login is allowed; 0 when this one may go on.
-  int ThrottleLogin(const std::string& address, const std::string& accountKey);
+  /// Seconds to wait before this login may be tried (0: go on); `failureKey` names the
+  /// account and the address whose failed attempts are counted.
+  int ThrottleLogin(const std::string& address, const std::string& failureKey);
 
   Service& service_;
   ServerOptions options_;

@@ -41,6 +41,13 @@ bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
   return true;
 }
 
+bool RateLimiter::HasToken(const std::string& key, Clock::time_point now) {
+  if (!limited()) return true;
+  std::lock_guard lock(mutex_);
+  auto it = buckets_.find(key);
+  return it == buckets_.end() || Refilled(it->second, now) >= 1.0;
+}
+
 int RateLimiter::SecondsUntilAllowed(const std::string& key, Clock::time_point now) {
   if (!limited()) return 0;
   std::lock_guard lock(mutex_);

@@ -26,6 +26,8 @@ class RateLimiter {
 
   /// Takes one token of `key`'s bucket; false (taking nothing) when it is empty.
   bool Allow(const std::string& key, Clock::time_point now = Clock::now());
+  /// Whether `key`'s bucket has a token, taking none (to charge only what fails).
+  bool HasToken(const std::string& key, Clock::time_point now = Clock::now());
   /// Whole seconds until `key` has a token again (0 when it has one now).
   int SecondsUntilAllowed(const std::string& key, Clock::time_point now = Clock::now());
   /// True when this limiter limits anything.

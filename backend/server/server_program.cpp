@@ -85,9 +85,10 @@ int RunServerProgram(int argc, const char* const* argv, std::ostream& out, std::
   app.add_option("--login-burst", options.loginsPerAddress.burst, "logins in a burst per address")
       ->capture_default_str();
   app.add_option("--account-login-rate", options.loginsPerAccount.perSecond,
-                 "logins per second per account (0: no limit)")
+                 "failed logins per second per account and address (0: no limit)")
       ->capture_default_str();
-  app.add_option("--account-login-burst", options.loginsPerAccount.burst, "logins in a burst per account")
+  app.add_option("--account-login-burst", options.loginsPerAccount.burst,
+                 "failed logins in a burst per account and address")
       ->capture_default_str();
   app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
   app.add_option("--allow-origin", options.allowedOrigins,

@@ -7,14 +7,10 @@ namespace backend {
 
 std::string_view AggregationName(Aggregation aggregation) {
   switch (aggregation) {
-    case Aggregation::Maximum:
-      return "max";
-    case Aggregation::Last:
-      return "last";
-    case Aggregation::Minimum:
-      return "min";
-    case Aggregation::Sum:
-      return "sum";
+    case Aggregation::Maximum: return "max";
+    case Aggregation::Last: return "last";
+    case Aggregation::Minimum: return "min";
+    case Aggregation::Sum: return "sum";
   }
   return "max";
 }
@@ -29,12 +25,9 @@ std::optional<Aggregation> ParseAggregation(std::string_view name) {
 
 std::int32_t Aggregate(Aggregation aggregation, std::int32_t stored, std::int32_t submitted) {
   switch (aggregation) {
-    case Aggregation::Maximum:
-      return std::max(stored, submitted);
-    case Aggregation::Last:
-      return submitted;
-    case Aggregation::Minimum:
-      return std::min(stored, submitted);
+    case Aggregation::Maximum: return std::max(stored, submitted);
+    case Aggregation::Last: return submitted;
+    case Aggregation::Minimum: return std::min(stored, submitted);
     case Aggregation::Sum: {
       std::int64_t sum = std::int64_t{stored} + submitted;
       sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),

@@ -18,7 +18,9 @@ Database::Database(const std::filesystem::path& file) {
   sqlite3_extended_result_codes(db_, 1);
   try {
     // WAL on the desktop; a rollback journal in the browser, which has no shared memory for WAL.
-    Execute("PRAGMA journal_mode=" VANTOR_SQLITE_JOURNAL_MODE "; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    // FULL: a commit reaches the disk before it returns, so an answered write survives a
+    // power cut, not only a killed process (NORMAL may lose the last commits then).
+    Execute("PRAGMA journal_mode=" VANTOR_SQLITE_JOURNAL_MODE "; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
   } catch (...) {
     sqlite3_close(db_);
     throw;

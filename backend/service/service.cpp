@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -58,21 +59,21 @@ BackendError NotAuthenticated() {
   return BackendError::Make(ErrorCode::NotAuthenticated, "the session ticket is missing, unknown or expired");
 }
 
-// Text that players type and that others will see: well-formed, printable, bounded.
+// Text that players type and that others will see: well-formed, printable, bounded,
+// and read as it shows (no hidden or reordering characters to spoof another name).
 bool IsPlainText(std::string_view text, std::size_t maxCharacters) {
-  return validation::IsUtf8(text) && !validation::HasControlCharacter(text) &&
+  return validation::IsUtf8(text) && !validation::HasHiddenCharacter(text) &&
          validation::CharacterCount(text) <= maxCharacters;
 }
 
 std::string NewPlayerId() {
   unsigned char bytes[8];
   randombytes_buf(bytes, sizeof bytes);
-  constexpr char kHex[] = "0123456789ABCDEF";
-  std::string id;
-  for (unsigned char byte : bytes) {
-    id += kHex[byte >> 4];
-    id += kHex[byte & 0x0F];
-  }
+  char hex[sizeof bytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  // Player ids have always been upper-case hex; stored accounts keep them so.
+  std::string id(hex);
+  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return id;
 }
 
@@ -400,6 +401,11 @@ Outcome<LoginResult> Service::LoginWithCustomId(const LoginWithCustomIdRequest& 
   return result;
 }
 
+const std::string& Service::DecoyHash() {
+  std::call_once(decoyOnce_, [this] { decoyHash_ = hasher_.Hash("no account has this password"); });
+  return decoyHash_;
+}
+
 Outcome<LoginResult> Service::LoginWithEmail(const LoginWithEmailRequest& request) {
   Outcome<std::string> titleId = CheckTitleId(request.titleId);
   if (!titleId) return titleId.error();
@@ -413,16 +419,18 @@ Outcome<LoginResult> Service::LoginWithEmail(const LoginWithEmailRequest& reques
     std::lock_guard lock(store_->mutex);
     if (!store_->TitleExists(titleId.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
     StatementUse use(store_->selectEmail);
-    if (!use->Bind(1, titleId.value()).Bind(2, *email).Step()) {
-      return BackendError::Make(ErrorCode::AccountNotFound, "no account has this e-mail address");
+    if (use->Bind(1, titleId.value()).Bind(2, *email).Step()) {
+      playerId = use->Text(0);
+      hash = use->Text(1);
     }
-    playerId = use->Text(0);
-    hash = use->Text(1);
   }
+  // An unknown address and a wrong password get the same answer after the same
+  // hashing work, so the answer does not tell which addresses have accounts.
   // Hashing takes tens of milliseconds; other players' requests go on meanwhile.
-  if (validation::CharacterCount(request.password) < validation::kMinPasswordLength ||
-      !hasher_.Verify(hash, request.password)) {
-    return BackendError::Make(ErrorCode::InvalidPassword, "the password is wrong");
+  const bool known = !playerId.empty();
+  const bool matches = hasher_.Verify(known ? hash : DecoyHash(), request.password);
+  if (!known || !matches || validation::CharacterCount(request.password) < validation::kMinPasswordLength) {
+    return BackendError::Make(ErrorCode::InvalidPassword, "the e-mail address or the password is wrong");
   }
   std::optional<std::string> newHash;
   if (hasher_.NeedsRehash(hash)) newHash = hasher_.Hash(request.password);

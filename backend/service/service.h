@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -77,8 +78,14 @@ class Service {
 
   std::int64_t Now() const;
 
+  /// A hash of no one's password, verified against for an unknown address so that
+  /// an unknown address and a wrong password cost the same time.
+  const std::string& DecoyHash();
+
   ServiceOptions options_;
   PasswordHasher hasher_;
+  std::once_flag decoyOnce_;
+  std::string decoyHash_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
 };

@@ -65,11 +65,10 @@ void BM_Level1ShotSimulated(benchmark::State& state) {
     state.ResumeTiming();
     for (int i = 0; i < kFramesPerShot; ++i) app->Frame();
   }
-  state.counters["sim_s_per_wall_s"] =
-      benchmark::Counter(kFramesPerShot * engine::Application::kHeadlessStep, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["frame_us"] = benchmark::Counter(1e-6 * kFramesPerShot,
-                                                  benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["sim_s_per_wall_s"] = benchmark::Counter(kFramesPerShot * engine::Application::kHeadlessStep,
+                                                          benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["frame_us"] = benchmark::Counter(
+      1e-6 * kFramesPerShot, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Level1ShotSimulated)->Unit(benchmark::kMillisecond);
 
@@ -89,12 +88,10 @@ void BM_Level1ShotSoftwareRendered(benchmark::State& state) {
       render->DrawNow(app->runtime());
     }
   }
-  state.counters["frame_ms"] = benchmark::Counter(1e-3 * kFramesPerShot,
-                                                  benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["frame_ms"] = benchmark::Counter(
+      1e-3 * kFramesPerShot, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Level1ShotSoftwareRendered)->Unit(benchmark::kMillisecond);
-
 
 const std::filesystem::path kContent = VANTOR_SOURCE_DIR "/content";
 
@@ -153,10 +150,13 @@ void BM_SolvedLevel(benchmark::State& state, const std::string& level, bool draw
     state.ResumeTiming();
   }
   if (draw) {
-    state.counters["frame_ms"] = benchmark::Counter(frames * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_ms"] =
+        benchmark::Counter(frames * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   } else {
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(frames * engine::Application::kHeadlessStep, benchmark::Counter::kIsRate);
-    state.counters["frame_us"] = benchmark::Counter(frames * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["sim_s_per_wall_s"] =
+        benchmark::Counter(frames * engine::Application::kHeadlessStep, benchmark::Counter::kIsRate);
+    state.counters["frame_us"] =
+        benchmark::Counter(frames * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   }
 }
 

@@ -28,7 +28,8 @@ void BuildScene(engine::Scene& scene) {
   const char* sprites[] = {"sprites/test_bird.svg", "sprites/test_block.svg", "sprites/square.svg"};
   for (int i = 0; i < 500; ++i) {
     engine::GameObject& go = scene.CreateObject("s");
-    go.transform().SetPosition({-8.5f + static_cast<float>(i % 25) * 0.7f, -4.5f + static_cast<float>(i / 25) * 0.45f, 0});
+    go.transform().SetPosition(
+        {-8.5f + static_cast<float>(i % 25) * 0.7f, -4.5f + static_cast<float>(i / 25) * 0.45f, 0});
     if (i % 5 == 0) go.transform().SetAngleZ(static_cast<float>(i % 90));
     auto& sr = go.AddComponent<engine::SpriteRenderer>();
     sr.sprite = engine::Sprite::Load(sprites[i % 3]).value();

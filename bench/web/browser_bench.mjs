@@ -33,7 +33,7 @@ try {
       await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: slowdown });
     });
     const start = await game.page.evaluate(() => ({ ready: Module.vantorReadyMs, first: Module.vantorFirstFrameMs }));
-    await launchBird(game);
+    await launchBird(game, sourceDir);
     await game.page.evaluate(() => { Module.vantorFrameWork.length = 0; });
     await sleep(seconds * 1000);
     const work = await game.page.evaluate(() => Module.vantorFrameWork.slice());

@@ -37,8 +37,8 @@ float AnimationCurve::Evaluate(float time) const {
   if (keys.empty()) return 0;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const Keyframe& key) { return t < key.time; });
+  const auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
   const Keyframe& a = *(next - 1);
   const Keyframe& b = *next;
   const float dt = b.time - a.time;
@@ -67,12 +67,14 @@ void FieldCodec<AnimationCurve>::Read(const Json& j, AnimationCurve& v, ReadCont
                     std::all_of(key.begin(), key.end(), [](const Json& n) { return n.is_number(); });
     if (!ok) throw ContentError("each curve key must be [time, value] or [time, value, inTangent, outTangent]");
     points.push_back({key[0].get<float>(), key[1].get<float>()});
-    if (key.size() == 4) explicitKeys.push_back({key[0].get<float>(), key[1].get<float>(), key[2].get<float>(), key[3].get<float>()});
+    if (key.size() == 4)
+      explicitKeys.push_back({key[0].get<float>(), key[1].get<float>(), key[2].get<float>(), key[3].get<float>()});
   }
   if (!explicitKeys.empty() && explicitKeys.size() != points.size())
     throw ContentError("either every curve key gives its tangents or none does");
   if (!explicitKeys.empty()) {
-    std::sort(explicitKeys.begin(), explicitKeys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::sort(explicitKeys.begin(), explicitKeys.end(),
+              [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     v = AnimationCurve(std::move(explicitKeys));
   } else {
     v = linear ? AnimationCurve::Linear(points) : AnimationCurve::Smooth(points);

@@ -77,7 +77,8 @@ void Animator::Play(const std::string& state) {
 }
 
 std::string Animator::currentStateName() const {
-  if (!controller || state_ < 0 || bound_ != controller.get()) return controller ? controller->states[static_cast<size_t>(controller->defaultState)].name : "";
+  if (!controller || state_ < 0 || bound_ != controller.get())
+    return controller ? controller->states[static_cast<size_t>(controller->defaultState)].name : "";
   return controller->states[static_cast<size_t>(state_)].name;
 }
 
@@ -87,10 +88,18 @@ bool Animator::Passes(const AnimatorTransition& t) const {
   for (const AnimatorCondition& c : t.conditions) {
     const auto p = static_cast<size_t>(c.parameter);
     switch (c.mode) {
-      case AnimatorCondition::Mode::Trigger: if (!bools_[p]) return false; break;
-      case AnimatorCondition::Mode::Equals: if (bools_[p] != c.value) return false; break;
-      case AnimatorCondition::Mode::Greater: if (!(floats_[p] > c.threshold)) return false; break;
-      case AnimatorCondition::Mode::Less: if (!(floats_[p] < c.threshold)) return false; break;
+      case AnimatorCondition::Mode::Trigger:
+        if (!bools_[p]) return false;
+        break;
+      case AnimatorCondition::Mode::Equals:
+        if (bools_[p] != c.value) return false;
+        break;
+      case AnimatorCondition::Mode::Greater:
+        if (!(floats_[p] > c.threshold)) return false;
+        break;
+      case AnimatorCondition::Mode::Less:
+        if (!(floats_[p] < c.threshold)) return false;
+        break;
     }
   }
   return true;

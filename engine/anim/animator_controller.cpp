@@ -18,7 +18,8 @@ AnimatorTransition ParseTransition(const Json& t, const AnimatorController& c, c
   out.to = c.FindState(t["to"].get<std::string>());
   if (out.to < 0) Refuse(where + ": transition to unknown state '" + t["to"].get<std::string>() + "'");
   if (t.contains("exitTime")) {
-    if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0) Refuse(where + ": exitTime must be a number >= 0");
+    if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0)
+      Refuse(where + ": exitTime must be a number >= 0");
     out.exitTime = t["exitTime"].get<float>();
   }
   for (const Json& w : t.value("when", Json::array())) {
@@ -32,7 +33,8 @@ AnimatorTransition ParseTransition(const Json& t, const AnimatorController& c, c
     if (type == AnimatorParameterType::Trigger) {
       cond.mode = AnimatorCondition::Mode::Trigger;
     } else if (type == AnimatorParameterType::Bool) {
-      if (!w.contains("equals") || !w["equals"].is_boolean()) Refuse(where + ": bool '" + name + "' needs \"equals\": true|false");
+      if (!w.contains("equals") || !w["equals"].is_boolean())
+        Refuse(where + ": bool '" + name + "' needs \"equals\": true|false");
       cond.mode = AnimatorCondition::Mode::Equals;
       cond.value = w["equals"].get<bool>();
     } else if (w.contains("greater") && w["greater"].is_number()) {
@@ -131,17 +133,19 @@ ControllerHandle AnimatorController::Parse(const Json& j, const std::string& pat
       if (s.contains("length")) FieldCodec<float>::Read(s["length"], state.length, ctx);
       if (state.length <= 0) Refuse("length must be positive");
       for (const Json& e : s.value("events", Json::array())) {
-        if (!e.is_object() || !e.contains("function") || !e["function"].is_string() || !e.value("time", Json()).is_number())
+        if (!e.is_object() || !e.contains("function") || !e["function"].is_string() ||
+            !e.value("time", Json()).is_number())
           Refuse("an event needs \"time\" and \"function\"");
-        state.events.push_back({e["time"].get<float>(), e["function"].get<std::string>(), e.value("component", std::string()),
-                                ParseArg(e.value("arg", Json()))});
+        state.events.push_back({e["time"].get<float>(), e["function"].get<std::string>(),
+                                e.value("component", std::string()), ParseArg(e.value("arg", Json()))});
       }
     } catch (const ContentError& error) {
       Refuse(where + ": " + error.what());
     } catch (const Json::exception& error) {
       Refuse(where + ": " + error.what());
     }
-    for (const Json& t : s.value("transitions", Json::array())) state.transitions.push_back(ParseTransition(t, *c, where));
+    for (const Json& t : s.value("transitions", Json::array()))
+      state.transitions.push_back(ParseTransition(t, *c, where));
   }
   for (const Json& t : j.value("anyState", Json::array())) c->anyState.push_back(ParseTransition(t, *c, "any state"));
   if (j.contains("default")) {

@@ -1,8 +1,10 @@
 #include "engine/app/application.h"
 
+#include "engine/anim/anim_system.h"
 #include "engine/app/module_bridges.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/camrig/camrig_system.h"
 #include "engine/core/asset_paths.h"
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
@@ -12,13 +14,11 @@
 #include "engine/physics2d/register_physics2d_types.h"
 #include "engine/physics3d/physics3d_system.h"
 #include "engine/physics3d/register_physics3d_types.h"
-#include "engine/anim/anim_system.h"
-#include "engine/camrig/camrig_system.h"
-#include "engine/render/render_system.h"
-#include "engine/render/render_types.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/sqlite_preference_store.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_types.h"
 #include "engine/serial/inspect.h"
 #include "engine/serial/type_registry.h"
 #include "engine/tween/tween.h"
@@ -118,7 +118,9 @@ void Application::InstallSystems() {
   runtime_->AddSystem(std::make_unique<UiSystem>());  // after the tween: lays out what its calls changed
   runtime_->AddSystem(std::make_unique<AudioSystem>(
       AudioSystem::Settings{options_.headless, options_.audioOut, settings_.get(), options_.mixUnheardAudio}));
-  if (prefs_) runtime_->AddSystem(std::make_unique<PreferenceCommit>(std::vector<PreferenceStore*>{prefs_.get(), settings_.get()}));
+  if (prefs_)
+    runtime_->AddSystem(
+        std::make_unique<PreferenceCommit>(std::vector<PreferenceStore*>{prefs_.get(), settings_.get()}));
 }
 
 bool Application::Start() {

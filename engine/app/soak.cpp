@@ -14,9 +14,8 @@ namespace engine {
 namespace {
 
 /// The keys the game's screens and levels read, and a few they do not.
-constexpr std::array<const char*, 18> kKeys = {"space", "escape", "return", "a",     "d",    "s",
-                                               "w",     "c",      "m",      "r",     "left", "right",
-                                               "up",    "down",   "f",      "tab",   "1",    "backspace"};
+constexpr std::array<const char*, 18> kKeys = {"space", "escape", "return", "a",  "d",    "s", "w",   "c", "m",
+                                               "r",     "left",   "right",  "up", "down", "f", "tab", "1", "backspace"};
 
 /// Resident memory of this process in kB (Linux), 0 where it cannot be read.
 long ResidentKb() {
@@ -47,9 +46,7 @@ void Soak::Fault(const std::string& what) {
   faults_.push_back({fault, 1});
 }
 
-Vector2 Soak::AnyPoint() {
-  return {static_cast<float>(Draw(1920)), static_cast<float>(Draw(1080))};
-}
+Vector2 Soak::AnyPoint() { return {static_cast<float>(Draw(1920)), static_cast<float>(Draw(1080))}; }
 
 void Soak::RandomInput() {
   InputState& input = app_.input();
@@ -141,8 +138,7 @@ void Soak::RandomInput() {
         padConnected_ = false;
       }
       break;
-    default:
-      break;  // most frames bring nothing new, as with a player
+    default: break;  // most frames bring nothing new, as with a player
   }
 }
 
@@ -187,11 +183,13 @@ int Soak::Run() {
   currentScene_ = "soak";
   if (residentKbByRound_.size() >= 2 && residentKbByRound_.front() > 0) {
     const long first = residentKbByRound_.front(), last = residentKbByRound_.back();
-    if (static_cast<double>(last) > static_cast<double>(first) * settings_.growthFactor + static_cast<double>(settings_.growthSlackKb))
+    if (static_cast<double>(last) >
+        static_cast<double>(first) * settings_.growthFactor + static_cast<double>(settings_.growthSlackKb))
       Fault(fmt::format("resident memory grew from {} kB after the first round to {} kB after the last", first, last));
   }
   const nlohmann::json summary = Summary();
-  Debug::Log(fmt::format("Soak: {} scenes, {} inputs, {} frames, {} faults", scenes_, inputs_, frames_, faults_.size()));
+  Debug::Log(
+      fmt::format("Soak: {} scenes, {} inputs, {} frames, {} faults", scenes_, inputs_, frames_, faults_.size()));
   for (const FaultSeen& fault : faults_)
     Debug::LogWarning(fmt::format("Soak fault: {} ({} times)", fault.what, fault.times));
   if (!app_.options().report.empty()) {

@@ -13,9 +13,7 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -59,8 +57,8 @@ Status ParseFormat(std::span<const std::uint8_t> body, Format& format) {
     return Fail(fmt::format("invalid sample rate {}", format.sampleRate));
   }
   if (format.blockAlign != format.channels * format.bits / 8) {
-    return Fail(fmt::format("block size {} does not match {} channels of {} bits", format.blockAlign,
-                        format.channels, format.bits));
+    return Fail(fmt::format("block size {} does not match {} channels of {} bits", format.blockAlign, format.channels,
+                            format.bits));
   }
   return Ok();
 }
@@ -92,7 +90,7 @@ Outcome<std::shared_ptr<AudioClip>> AudioClip::Decode(std::span<const std::uint8
     at += 8;
     if (size > bytes.size() - at) {
       return Fail(fmt::format("chunk '{}' runs past the end of the file",
-                          std::string(reinterpret_cast<const char*>(header), 4)));
+                              std::string(reinterpret_cast<const char*>(header), 4)));
     }
     const std::span<const std::uint8_t> body = bytes.subspan(at, size);
     if (IsTag(header, "fmt ")) {
@@ -109,8 +107,7 @@ Outcome<std::shared_ptr<AudioClip>> AudioClip::Decode(std::span<const std::uint8
   if (!haveFormat) return Fail("no fmt chunk");
   if (!haveData) return Fail("no data chunk");
   if (data.size() % format.blockAlign != 0) {
-    return Fail(fmt::format("data size {} is not a whole number of {}-byte frames", data.size(),
-                        format.blockAlign));
+    return Fail(fmt::format("data size {} is not a whole number of {}-byte frames", data.size(), format.blockAlign));
   }
   std::vector<std::int16_t> samples;
   if (format.bits == 8) {
@@ -121,8 +118,8 @@ Outcome<std::shared_ptr<AudioClip>> AudioClip::Decode(std::span<const std::uint8
     for (std::size_t i = 0; i + 1 < data.size(); i += 2)
       samples.push_back(static_cast<std::int16_t>(ReadU16(data.data() + i)));
   }
-  return std::make_shared<AudioClip>(static_cast<int>(format.sampleRate), format.channels,
-                                     std::move(samples), std::move(name));
+  return std::make_shared<AudioClip>(static_cast<int>(format.sampleRate), format.channels, std::move(samples),
+                                     std::move(name));
 }
 
 Outcome<std::shared_ptr<AudioClip>> AudioClip::Load(const std::string& path) {

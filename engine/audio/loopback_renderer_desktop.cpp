@@ -20,8 +20,7 @@ bool LoopbackAudioDevice::OpenRenderer() {
     const auto isSupported = LoadFunction<LPALCISRENDERFORMATSUPPORTEDSOFT>("alcIsRenderFormatSupportedSOFT");
     render_ = LoadFunction<RenderFunction>("alcRenderSamplesSOFT");
     const ALCenum channels = format_.channels == 2 ? ALC_STEREO_SOFT : ALC_MONO_SOFT;
-    if (openLoopback != nullptr && isSupported != nullptr && render_ != nullptr)
-      device = openLoopback(nullptr);
+    if (openLoopback != nullptr && isSupported != nullptr && render_ != nullptr) device = openLoopback(nullptr);
     // Float mixing, converted to 16-bit here: OpenAL's own 16-bit output is dithered,
     // which would make silence a faint hiss and recordings differ in their noise.
     if (device != nullptr && isSupported(device, format_.sampleRate, channels, ALC_FLOAT_SOFT) != ALC_TRUE) {

@@ -65,8 +65,7 @@ bool WavRecorder::Write(std::span<const std::int16_t> samples) {
     return false;
   }
   std::vector<std::uint8_t> out(bytes);
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    PutU16(out.data() + 2 * i, static_cast<std::uint16_t>(samples[i]));
+  for (std::size_t i = 0; i < samples.size(); ++i) PutU16(out.data() + 2 * i, static_cast<std::uint16_t>(samples[i]));
   if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) {
     Fail("cannot write the file");
     return false;

@@ -77,8 +77,8 @@ void ReportHookError(const Component& component, const char* moment, const std::
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status),
                                               std::free);
   const std::string type = status == 0 && name ? name.get() : typeid(component).name();
-  Debug::LogError(type + "." + moment + " on \"" + component.gameObject().name + "\" failed: " +
-                  (error ? error->what() : "unknown exception"));
+  Debug::LogError(type + "." + moment + " on \"" + component.gameObject().name +
+                  "\" failed: " + (error ? error->what() : "unknown exception"));
 }
 }  // namespace detail
 

@@ -78,9 +78,7 @@ int Debug::AddListener(Listener listener) {
 
 void Debug::RemoveListener(int id) { State().listeners.erase(id); }
 
-void Debug::Configure(const std::string& file, LogLevel minimum) {
-  State().Reconfigure(file, ToSpd(minimum));
-}
+void Debug::Configure(const std::string& file, LogLevel minimum) { State().Reconfigure(file, ToSpd(minimum)); }
 
 bool Debug::ParseLevel(std::string_view name, LogLevel& level) {
   if (name == "info") level = LogLevel::Info;
@@ -98,8 +96,7 @@ bool LogCapture::Contains(std::string_view text) const {
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
-  return std::any_of(lines.begin(), lines.end(),
-                     [&](const LogLine& l) { return l.level == level && l.text == text; });
+  return std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) { return l.level == level && l.text == text; });
 }
 
 std::vector<std::string> LogCapture::At(LogLevel level) const {

@@ -53,8 +53,8 @@ void GameObject::OnParentChanged() { RefreshActivation(); }
 
 void GameObject::RefreshActivation() {
   const Transform* parent = transform_->parent();
-  const bool now = scene_->isLive() && activeSelf_ && !destroyed_ &&
-                   (!parent || parent->gameObject().activeInHierarchy_);
+  const bool now =
+      scene_->isLive() && activeSelf_ && !destroyed_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   // Index loops: a moment may add components, which then run their own moments.

@@ -44,9 +44,7 @@ float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi);
 float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
-Quaternion RotationZ(float degrees) {
-  return glm::angleAxis(degrees * kDeg2Rad, glm::vec3(0, 0, 1));
-}
+Quaternion RotationZ(float degrees) { return glm::angleAxis(degrees * kDeg2Rad, glm::vec3(0, 0, 1)); }
 
 float AngleZ(const Quaternion& q) {
   // The z angle of the rotated x axis, which is what 2D code means by rotation.

@@ -15,8 +15,8 @@ using RoutineId = std::uint64_t;
 struct RoutineWait {
   enum class Kind { None, Seconds, NextFrame, EndOfFrame, FixedStep };
   Kind kind = Kind::None;
-  double until = 0;           // game time at which a Seconds wait has passed
-  std::uint64_t frame = 0;    // frame in which the wait began
+  double until = 0;             // game time at which a Seconds wait has passed
+  std::uint64_t frame = 0;      // frame in which the wait began
   std::uint64_t fixedStep = 0;  // fixed-step count when the wait began
 };
 

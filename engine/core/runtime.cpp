@@ -118,8 +118,7 @@ void Runtime::RunStarts() {
     Scene* scene = loaded_[s];
     for (size_t i = 0; i < scene->components_.size(); ++i) {
       Component* c = scene->components_[i];
-      if (!c || c->started_ || !c->awoken_ || c->destroyed_ || !c->isEnabled() ||
-          !c->gameObject().activeInHierarchy())
+      if (!c || c->started_ || !c->awoken_ || c->destroyed_ || !c->isEnabled() || !c->gameObject().activeInHierarchy())
         continue;
       c->started_ = true;
       detail::Guard(*c, "Start", [&] { c->Start(); });

@@ -21,8 +21,8 @@ GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
   GameObject& go = *object;
   if (parent) {
     // Keep parents before children in scene order: insert after the parent's last descendant.
-    auto last = std::find_if(objects_.begin(), objects_.end(),
-                             [&](const auto& o) { return o.get() == &parent->gameObject(); });
+    auto last =
+        std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &parent->gameObject(); });
     auto it = last == objects_.end() ? objects_.end() : std::next(last);
     while (it != objects_.end() && (*it)->transform().IsChildOf(*parent)) ++it;
     objects_.insert(it, std::move(object));

@@ -6,8 +6,8 @@ namespace engine {
 
 /// The clock of a runtime.
 struct TimeState {
-  double time = 0;            // game time at the start of this frame
-  float deltaTime = 0;        // this frame's step
+  double time = 0;      // game time at the start of this frame
+  float deltaTime = 0;  // this frame's step
   float fixedDeltaTime = 0.02f;
   double fixedTime = 0;
   float maximumDeltaTime = 1.0f / 3.0f;

@@ -24,13 +24,9 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::WorldMatrix() const {
-  return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
-}
+glm::mat4 Transform::WorldMatrix() const { return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(const Vector3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -42,9 +38,7 @@ void Transform::SetLocalPosition(const Vector3& local) {
   Touch();
 }
 
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& world) {
   localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
@@ -69,9 +63,7 @@ Vector3 Transform::eulerAngles() const {
   return {wrap(e.x), wrap(e.y), wrap(e.z)};
 }
 
-void Transform::SetEulerAngles(const Vector3& degrees) {
-  SetRotation(Quaternion(glm::radians(degrees)));
-}
+void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion(glm::radians(degrees))); }
 
 void Transform::RotateZ(float degrees) { SetRotation(mathf::RotationZ(degrees) * rotation()); }
 
@@ -80,17 +72,13 @@ void Transform::SetLocalScale(const Vector3& scale) {
   Touch();
 }
 
-Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
 Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
 Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const {
-  return Vector3(WorldMatrix() * glm::vec4(local, 1));
-}
+Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(WorldMatrix() * glm::vec4(local, 1)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return Vector3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1));

@@ -14,10 +14,21 @@ namespace {
 constexpr int kBlockLines = 16;
 
 // Keys of lines 2 to 16 of a block, in the order the block must give them.
-constexpr std::array<const char*, kBlockLines - 1> kKeys = {
-    "m_Name",         "descriptiveName",   "descriptiveNegativeName", "negativeButton", "positiveButton",
-    "altNegativeButton", "altPositiveButton", "gravity", "dead", "sensitivity",
-    "snap",           "invert",            "type",                    "axis",           "joyNum"};
+constexpr std::array<const char*, kBlockLines - 1> kKeys = {"m_Name",
+                                                            "descriptiveName",
+                                                            "descriptiveNegativeName",
+                                                            "negativeButton",
+                                                            "positiveButton",
+                                                            "altNegativeButton",
+                                                            "altPositiveButton",
+                                                            "gravity",
+                                                            "dead",
+                                                            "sensitivity",
+                                                            "snap",
+                                                            "invert",
+                                                            "type",
+                                                            "axis",
+                                                            "joyNum"};
 
 std::string Trim(const std::string& s) { return std::string(text::Trim(s)); }
 
@@ -31,7 +42,6 @@ bool SplitKey(const std::string& trimmed, std::string& key, std::string& value) 
   value = Trim(trimmed.substr(colon + 1));
   return true;
 }
-
 
 /// Stores the value of line `index` (0 = m_Name) of a block; an error text when it is bad.
 std::string Store(InputAxis& axis, size_t index, const std::string& value) {
@@ -147,8 +157,7 @@ std::filesystem::path AxisSettings::DefaultPath() {
   std::filesystem::path content = AssetPaths::content();
   if (!content.has_filename()) content = content.parent_path();  // "content/"
   if (content.empty()) content = ".";
-  return std::filesystem::absolute(content).lexically_normal().parent_path() / "ProjectSettings" /
-         "InputManager.asset";
+  return std::filesystem::absolute(content).lexically_normal().parent_path() / "ProjectSettings" / "InputManager.asset";
 }
 
 }  // namespace engine

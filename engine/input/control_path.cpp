@@ -19,18 +19,42 @@ std::vector<std::string> Split(const std::string& s) {
 /// Keyboard control names of binding paths, lower case, as legacy key names.
 std::string KeyboardKey(const std::string& control) {
   static const std::map<std::string, std::string> names = {
-      {"space", "space"},       {"enter", "return"},          {"numpadenter", "enter"},
-      {"escape", "escape"},     {"tab", "tab"},               {"backspace", "backspace"},
-      {"delete", "delete"},     {"insert", "insert"},         {"home", "home"},
-      {"end", "end"},           {"pageup", "page up"},        {"pagedown", "page down"},
-      {"leftarrow", "left"},    {"rightarrow", "right"},      {"uparrow", "up"},
-      {"downarrow", "down"},    {"leftshift", "left shift"},  {"rightshift", "right shift"},
-      {"leftctrl", "left ctrl"}, {"rightctrl", "right ctrl"}, {"leftalt", "left alt"},
-      {"rightalt", "right alt"}, {"leftmeta", "left cmd"},    {"rightmeta", "right cmd"},
-      {"minus", "-"},           {"equals", "="},              {"comma", ","},
-      {"period", "."},          {"slash", "/"},               {"backslash", "\\"},
-      {"semicolon", ";"},       {"quote", "'"},               {"backquote", "`"},
-      {"leftbracket", "["},     {"rightbracket", "]"},        {"capslock", "caps lock"},
+      {"space", "space"},
+      {"enter", "return"},
+      {"numpadenter", "enter"},
+      {"escape", "escape"},
+      {"tab", "tab"},
+      {"backspace", "backspace"},
+      {"delete", "delete"},
+      {"insert", "insert"},
+      {"home", "home"},
+      {"end", "end"},
+      {"pageup", "page up"},
+      {"pagedown", "page down"},
+      {"leftarrow", "left"},
+      {"rightarrow", "right"},
+      {"uparrow", "up"},
+      {"downarrow", "down"},
+      {"leftshift", "left shift"},
+      {"rightshift", "right shift"},
+      {"leftctrl", "left ctrl"},
+      {"rightctrl", "right ctrl"},
+      {"leftalt", "left alt"},
+      {"rightalt", "right alt"},
+      {"leftmeta", "left cmd"},
+      {"rightmeta", "right cmd"},
+      {"minus", "-"},
+      {"equals", "="},
+      {"comma", ","},
+      {"period", "."},
+      {"slash", "/"},
+      {"backslash", "\\"},
+      {"semicolon", ";"},
+      {"quote", "'"},
+      {"backquote", "`"},
+      {"leftbracket", "["},
+      {"rightbracket", "]"},
+      {"capslock", "caps lock"},
   };
   if (auto it = names.find(control); it != names.end()) return it->second;
   if (control.size() == 1 && std::isalpha(static_cast<unsigned char>(control[0]))) return control;
@@ -102,7 +126,8 @@ ControlPath ControlPath::Parse(const std::string& text) {
     } else if (first == "scroll" && layout == "mouse") {
       c.source_ = Source::Scroll;
     }
-    c.vector_ = c.source_ == Source::PointerPosition || c.source_ == Source::PointerDelta || c.source_ == Source::Scroll;
+    c.vector_ =
+        c.source_ == Source::PointerPosition || c.source_ == Source::PointerDelta || c.source_ == Source::Scroll;
     if (layout == "pointer") c.device_ = InputDevice::Kind::Mouse;  // either device; see Allows
     if (layout == "pointer") c.index_ = -1;
   } else if (layout == "touchscreen") {
@@ -119,7 +144,8 @@ ControlPath ControlPath::Parse(const std::string& text) {
     } else if (parts.size() != 1) {
       return ControlPath{};
     }
-    if (control == "press" || control == "touchcontact") c.source_ = primary ? Source::PrimaryPress : Source::TouchPress;
+    if (control == "press" || control == "touchcontact")
+      c.source_ = primary ? Source::PrimaryPress : Source::TouchPress;
     else if (control == "position") c.source_ = primary ? Source::PrimaryPosition : Source::TouchPosition;
     else if (control == "delta") c.source_ = Source::TouchDelta;
     c.vector_ = control == "position" || control == "delta";
@@ -129,13 +155,24 @@ ControlPath ControlPath::Parse(const std::string& text) {
     takePart();
     if (parts.size() != 1) return ControlPath{};
     static const std::map<std::string, PadButton> kPadButtons = {
-        {"buttonsouth", PadButton::South},      {"a", PadButton::South},       {"cross", PadButton::South},
-        {"buttoneast", PadButton::East},        {"b", PadButton::East},        {"circle", PadButton::East},
-        {"buttonwest", PadButton::West},        {"x", PadButton::West},        {"square", PadButton::West},
-        {"buttonnorth", PadButton::North},      {"y", PadButton::North},       {"triangle", PadButton::North},
-        {"leftshoulder", PadButton::LeftShoulder}, {"rightshoulder", PadButton::RightShoulder},
-        {"select", PadButton::Select},          {"start", PadButton::Start},
-        {"leftstickpress", PadButton::LeftStickPress}, {"rightstickpress", PadButton::RightStickPress},
+        {"buttonsouth", PadButton::South},
+        {"a", PadButton::South},
+        {"cross", PadButton::South},
+        {"buttoneast", PadButton::East},
+        {"b", PadButton::East},
+        {"circle", PadButton::East},
+        {"buttonwest", PadButton::West},
+        {"x", PadButton::West},
+        {"square", PadButton::West},
+        {"buttonnorth", PadButton::North},
+        {"y", PadButton::North},
+        {"triangle", PadButton::North},
+        {"leftshoulder", PadButton::LeftShoulder},
+        {"rightshoulder", PadButton::RightShoulder},
+        {"select", PadButton::Select},
+        {"start", PadButton::Start},
+        {"leftstickpress", PadButton::LeftStickPress},
+        {"rightstickpress", PadButton::RightStickPress},
     };
     static const std::map<std::string, Stick> kSticks = {
         {"leftstick", Stick::Left}, {"rightstick", Stick::Right}, {"dpad", Stick::Dpad}};
@@ -178,8 +215,8 @@ bool ControlPath::Allows(const std::vector<InputDevice>* devices) const {
   }
   return std::any_of(devices->begin(), devices->end(), [&](const InputDevice& d) {
     // Pointer paths (index -1) follow the mouse or the first touch.
-    if (index_ == -1 && (source_ == Source::PointerPress || source_ == Source::PointerPosition ||
-                         source_ == Source::PointerDelta))
+    if (index_ == -1 &&
+        (source_ == Source::PointerPress || source_ == Source::PointerPosition || source_ == Source::PointerDelta))
       return d.kind == InputDevice::Kind::Mouse || d.kind == InputDevice::Kind::Touchscreen;
     return d.kind == device_;
   });

@@ -28,13 +28,36 @@ class ControlPath {
 
  private:
   enum class Source {
-    None, Key, MouseButton, PointerPress, PointerPosition, PointerDelta, Scroll,
-    TouchPress, TouchPosition, TouchDelta, PrimaryPress, PrimaryPosition, PadButton, PadStick, PadTrigger,
+    None,
+    Key,
+    MouseButton,
+    PointerPress,
+    PointerPosition,
+    PointerDelta,
+    Scroll,
+    TouchPress,
+    TouchPosition,
+    TouchDelta,
+    PrimaryPress,
+    PrimaryPosition,
+    PadButton,
+    PadStick,
+    PadTrigger,
   };
   enum class Part { Whole, X, Y, Up, Down, Left, Right };
   enum class Stick { Left, Right, Dpad, Joystick };
   enum class PadButton {
-    South, East, West, North, LeftShoulder, RightShoulder, Select, Start, LeftStickPress, RightStickPress, Trigger,
+    South,
+    East,
+    West,
+    North,
+    LeftShoulder,
+    RightShoulder,
+    Select,
+    Start,
+    LeftStickPress,
+    RightStickPress,
+    Trigger,
   };
 
   Vector2 ReadWhole(const InputState& state, const std::vector<InputDevice>* devices) const;

@@ -29,8 +29,8 @@ Vector2 DeadZone(Vector2 v, bool isVector, float lo, float hi) {
   return v * (scaled / m);
 }
 
-const char* const kProcessors[] = {"invert",   "invertvector2", "normalizevector2", "scale",       "scalevector2",
-                                   "clamp",    "axisdeadzone",  "stickdeadzone"};
+const char* const kProcessors[] = {"invert",       "invertvector2", "normalizevector2", "scale",
+                                   "scalevector2", "clamp",         "axisdeadzone",     "stickdeadzone"};
 
 std::vector<NamedCall> ParseProcessors(const std::string& text, const std::string& where) {
   auto parsed = ParseNamedCalls(text);
@@ -47,11 +47,13 @@ std::vector<NamedCall> ParseProcessors(const std::string& text, const std::strin
 Vector2 ApplyProcessors(const std::vector<NamedCall>& calls, Vector2 v, bool isVector) {
   for (const NamedCall& c : calls) {
     if (c.name == "invert") v.x = -v.x;
-    else if (c.name == "invertvector2") v = {c.Param("invertX", 1) != 0 ? -v.x : v.x, c.Param("invertY", 1) != 0 ? -v.y : v.y};
+    else if (c.name == "invertvector2")
+      v = {c.Param("invertX", 1) != 0 ? -v.x : v.x, c.Param("invertY", 1) != 0 ? -v.y : v.y};
     else if (c.name == "normalizevector2") v = glm::length(v) > 0 ? glm::normalize(v) : v;
     else if (c.name == "scale") v.x *= c.Param("factor", 1);
     else if (c.name == "scalevector2") v = {v.x * c.Param("x", 1), v.y * c.Param("y", 1)};
-    else if (c.name == "clamp") v.x = std::clamp(v.x, c.Param("min", 0), std::max(c.Param("min", 0), c.Param("max", 0)));
+    else if (c.name == "clamp")
+      v.x = std::clamp(v.x, c.Param("min", 0), std::max(c.Param("min", 0), c.Param("max", 0)));
     else if (c.name == "axisdeadzone") v = DeadZone(v, false, c.Param("min", 0.125f), c.Param("max", 0.925f));
     else if (c.name == "stickdeadzone") v = DeadZone(v, isVector, c.Param("min", 0.125f), c.Param("max", 0.925f));
   }
@@ -164,8 +166,9 @@ bool InputAction::PassesMask(const InputBinding& binding) const {
   if (!mask.groups.empty()) {
     const auto wanted = Groups(mask.groups);
     const auto have = Groups(binding.groups);
-    return std::any_of(have.begin(), have.end(),
-                       [&](const std::string& g) { return std::find(wanted.begin(), wanted.end(), g) != wanted.end(); });
+    return std::any_of(have.begin(), have.end(), [&](const std::string& g) {
+      return std::find(wanted.begin(), wanted.end(), g) != wanted.end();
+    });
   }
   return true;
 }
@@ -196,7 +199,7 @@ Vector2 InputAction::Evaluate(const InputState& state, bool& isVector) const {
         const float part = Magnitude(ApplyProcessors(bound_[p].processors, raw, bound_[p].control.isVector()),
                                      bound_[p].control.isVector());
         const std::string& side = bound_[p].side;
-        float& slot = side == "up" || side == "positive"   ? up
+        float& slot = side == "up" || side == "positive"     ? up
                       : side == "down" || side == "negative" ? down
                       : side == "left"                       ? left
                                                              : right;

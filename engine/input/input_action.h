@@ -74,7 +74,7 @@ class InputAction {
     ControlPath control;
     std::vector<NamedCall> processors;
     enum class Composite { None, Vector2D, Axis1D } composite = Composite::None;
-    int mode = 1;  // 2D composites: 0 analog, 1 digital normalised, 2 digital
+    int mode = 1;               // 2D composites: 0 analog, 1 digital normalised, 2 digital
     std::vector<size_t> parts;  // indices of a composite's part bindings
     std::string side;           // a part's side, lower case ("up", "negative", ...)
   };

@@ -90,7 +90,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
       binding.isPartOfComposite = Flag(jb, "isPartOfComposite", at);
       InputAction* action = map.FindAction(binding.action);
       if (!action)
-        throw InputActionError(at + " names an unknown action \"" + binding.action + "\" of map \"" + map.name() + "\"");
+        throw InputActionError(at + " names an unknown action \"" + binding.action + "\" of map \"" + map.name() +
+                               "\"");
       try {
         action->AddBinding(std::move(binding));
       } catch (const InputActionError& e) {

@@ -21,9 +21,9 @@ struct InputAxis {
   bool snap = false;      // an opposite button jumps to 0 first
   bool invert = false;
   Type type = Type::KeyOrMouseButton;
-  int axis = 0;       // 0-based: mouse 0 x, 1 y, 2 wheel; joystick axis number
-  int joyNum = 0;     // 0 for any pad, else the 1-based joystick
-  int line = 0;       // the block's first line in its file, for messages
+  int axis = 0;    // 0-based: mouse 0 x, 1 y, 2 wheel; joystick axis number
+  int joyNum = 0;  // 0 for any pad, else the 1-based joystick
+  int line = 0;    // the block's first line in its file, for messages
 };
 
 }  // namespace engine

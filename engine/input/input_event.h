@@ -39,10 +39,10 @@ struct InputEvent {
   int button = 0;        // mouse button for pointer events
   Vector2 screen{0, 0};  // pointer position in screen pixels, origin bottom-left
   bool hasPosition = false;
-  std::string text;      // typed text, or a pad's name
-  int device = 0;        // joystick slot (1-based) or finger id
-  int axis = 0;          // joystick axis number (0-based)
-  float value = 0;       // joystick axis value or wheel notches
+  std::string text;                       // typed text, or a pad's name
+  int device = 0;                         // joystick slot (1-based) or finger id
+  int axis = 0;                           // joystick axis number (0-based)
+  float value = 0;                        // joystick axis value or wheel notches
   PadFamily family = PadFamily::Generic;  // of an added pad
 };
 

@@ -13,19 +13,19 @@ struct NamedCode {
 
 // Key codes outside printable ASCII, numbered as desktop engines number them.
 constexpr NamedCode kNamedCodes[] = {
-    {8, "backspace"},    {9, "tab"},          {12, "clear"},       {13, "return"},      {19, "pause"},
-    {27, "escape"},      {127, "delete"},     {256, "[0]"},        {257, "[1]"},        {258, "[2]"},
-    {259, "[3]"},        {260, "[4]"},        {261, "[5]"},        {262, "[6]"},        {263, "[7]"},
-    {264, "[8]"},        {265, "[9]"},        {266, "[.]"},        {267, "[/]"},        {268, "[*]"},
-    {269, "[-]"},        {270, "[+]"},        {271, "enter"},      {272, "equals"},     {273, "up"},
-    {274, "down"},       {275, "right"},      {276, "left"},       {277, "insert"},     {278, "home"},
-    {279, "end"},        {280, "page up"},    {281, "page down"},  {282, "f1"},         {283, "f2"},
-    {284, "f3"},         {285, "f4"},         {286, "f5"},         {287, "f6"},         {288, "f7"},
-    {289, "f8"},         {290, "f9"},         {291, "f10"},        {292, "f11"},        {293, "f12"},
-    {294, "f13"},        {295, "f14"},        {296, "f15"},        {300, "numlock"},    {301, "caps lock"},
+    {8, "backspace"},     {9, "tab"},           {12, "clear"},       {13, "return"},      {19, "pause"},
+    {27, "escape"},       {127, "delete"},      {256, "[0]"},        {257, "[1]"},        {258, "[2]"},
+    {259, "[3]"},         {260, "[4]"},         {261, "[5]"},        {262, "[6]"},        {263, "[7]"},
+    {264, "[8]"},         {265, "[9]"},         {266, "[.]"},        {267, "[/]"},        {268, "[*]"},
+    {269, "[-]"},         {270, "[+]"},         {271, "enter"},      {272, "equals"},     {273, "up"},
+    {274, "down"},        {275, "right"},       {276, "left"},       {277, "insert"},     {278, "home"},
+    {279, "end"},         {280, "page up"},     {281, "page down"},  {282, "f1"},         {283, "f2"},
+    {284, "f3"},          {285, "f4"},          {286, "f5"},         {287, "f6"},         {288, "f7"},
+    {289, "f8"},          {290, "f9"},          {291, "f10"},        {292, "f11"},        {293, "f12"},
+    {294, "f13"},         {295, "f14"},         {296, "f15"},        {300, "numlock"},    {301, "caps lock"},
     {302, "scroll lock"}, {303, "right shift"}, {304, "left shift"}, {305, "right ctrl"}, {306, "left ctrl"},
-    {307, "right alt"},  {308, "left alt"},   {309, "right cmd"},  {310, "left cmd"},   {313, "alt gr"},
-    {315, "help"},       {316, "print"},      {317, "sys req"},    {318, "break"},      {319, "menu"},
+    {307, "right alt"},   {308, "left alt"},    {309, "right cmd"},  {310, "left cmd"},   {313, "alt gr"},
+    {315, "help"},        {316, "print"},       {317, "sys req"},    {318, "break"},      {319, "menu"},
 };
 
 bool IsPadKey(const std::string& key, int& joystick, int& button) {
@@ -174,11 +174,10 @@ void InputState::BeginFrame() {
   text_.clear();
   scroll_ = 0;
   const Vector2 before = pointer_;
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) {
-                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                }),
-                 touches_.end());
+  touches_.erase(
+      std::remove_if(touches_.begin(), touches_.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      touches_.end());
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {0, 0};

@@ -54,20 +54,31 @@ void QueueButton(InputState& state, int slot, int button, bool down) {
 // Legacy button numbers of SDL's standard controller buttons, per family (-1: none).
 int LegacyButton(PadFamily family, int button) {
   static const std::map<int, int> xbox = {
-      {SDL_CONTROLLER_BUTTON_A, 0},         {SDL_CONTROLLER_BUTTON_B, 1},
-      {SDL_CONTROLLER_BUTTON_X, 2},         {SDL_CONTROLLER_BUTTON_Y, 3},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
-      {SDL_CONTROLLER_BUTTON_BACK, 6},      {SDL_CONTROLLER_BUTTON_START, 7},
-      {SDL_CONTROLLER_BUTTON_LEFTSTICK, 8}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 9},
+      {SDL_CONTROLLER_BUTTON_A, 0},
+      {SDL_CONTROLLER_BUTTON_B, 1},
+      {SDL_CONTROLLER_BUTTON_X, 2},
+      {SDL_CONTROLLER_BUTTON_Y, 3},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+      {SDL_CONTROLLER_BUTTON_BACK, 6},
+      {SDL_CONTROLLER_BUTTON_START, 7},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, 8},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 9},
       {SDL_CONTROLLER_BUTTON_GUIDE, 10},
   };
   static const std::map<int, int> playStation = {
-      {SDL_CONTROLLER_BUTTON_X, 0},          {SDL_CONTROLLER_BUTTON_A, 1},
-      {SDL_CONTROLLER_BUTTON_B, 2},          {SDL_CONTROLLER_BUTTON_Y, 3},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
-      {SDL_CONTROLLER_BUTTON_BACK, 8},       {SDL_CONTROLLER_BUTTON_START, 9},
-      {SDL_CONTROLLER_BUTTON_LEFTSTICK, 10}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 11},
-      {SDL_CONTROLLER_BUTTON_GUIDE, 12},     {SDL_CONTROLLER_BUTTON_TOUCHPAD, 13},
+      {SDL_CONTROLLER_BUTTON_X, 0},
+      {SDL_CONTROLLER_BUTTON_A, 1},
+      {SDL_CONTROLLER_BUTTON_B, 2},
+      {SDL_CONTROLLER_BUTTON_Y, 3},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+      {SDL_CONTROLLER_BUTTON_BACK, 8},
+      {SDL_CONTROLLER_BUTTON_START, 9},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, 10},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 11},
+      {SDL_CONTROLLER_BUTTON_GUIDE, 12},
+      {SDL_CONTROLLER_BUTTON_TOUCHPAD, 13},
   };
   const auto& table = family == PadFamily::PlayStation ? playStation : xbox;
   auto it = table.find(button);
@@ -115,10 +126,9 @@ void SdlInput::ClosePads() {
 std::string SdlInput::KeyName(const std::string& sdlName) {
   const std::string name = InputState::Normalise(sdlName);
   static const std::map<std::string, std::string> renamed = {
-      {"keypad enter", "enter"}, {"left gui", "left cmd"},  {"right gui", "right cmd"},
-      {"printscreen", "print"},  {"keypad =", "equals"},    {"numlockclear", "numlock"},
-      {"scrolllock", "scroll lock"}, {"capslock", "caps lock"}, {"pageup", "page up"},
-      {"pagedown", "page down"},
+      {"keypad enter", "enter"}, {"left gui", "left cmd"},    {"right gui", "right cmd"},    {"printscreen", "print"},
+      {"keypad =", "equals"},    {"numlockclear", "numlock"}, {"scrolllock", "scroll lock"}, {"capslock", "caps lock"},
+      {"pageup", "page up"},     {"pagedown", "page down"},
   };
   if (auto it = renamed.find(name); it != renamed.end()) return it->second;
   if (name.rfind("keypad ", 0) == 0 && name.size() == 8) return std::string{'[', name[7], ']'};
@@ -169,7 +179,8 @@ void SdlInput::AddPad(int deviceIndex, InputState& state) {
   if (slot == slotNames_.size() && slotNames_.size() >= static_cast<size_t>(InputState::kMaxJoysticks)) {
     const auto freeSlot = std::find(slotInUse_.begin(), slotInUse_.end(), false);
     if (freeSlot == slotInUse_.end()) {
-      Debug::LogWarning("More than " + std::to_string(InputState::kMaxJoysticks) + " game pads: " + name + " is ignored");
+      Debug::LogWarning("More than " + std::to_string(InputState::kMaxJoysticks) + " game pads: " + name +
+                        " is ignored");
       if (pad.controller) SDL_GameControllerClose(pad.controller);
       else SDL_JoystickClose(pad.joystick);
       return;

@@ -46,10 +46,9 @@ bool CapsuleCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<ShapeDe
     out.emplace_back(end);
     return true;
   }
-  std::vector<b2Vec2> body = {unscaled.Point(centre - axis * half - across * r),
-                              unscaled.Point(centre - axis * half + across * r),
-                              unscaled.Point(centre + axis * half + across * r),
-                              unscaled.Point(centre + axis * half - across * r)};
+  std::vector<b2Vec2> body = {
+      unscaled.Point(centre - axis * half - across * r), unscaled.Point(centre - axis * half + across * r),
+      unscaled.Point(centre + axis * half + across * r), unscaled.Point(centre + axis * half - across * r)};
   b2PolygonShape middle;
   if (!MakeBox2DPolygon(body, middle)) {
     error = fmt::format("size ({}, {}) is too small for a capsule", size_.x, size_.y);

@@ -36,7 +36,9 @@ void Effector2D::Apply(float dt) {
       for (b2ContactEdge* edge = mine->GetBody()->GetContactList(); edge; edge = edge->next) {
         b2Contact* c = edge->contact;
         if (!c->IsTouching() || !c->IsEnabled()) continue;
-        b2Fixture* other = c->GetFixtureA() == mine ? c->GetFixtureB() : c->GetFixtureB() == mine ? c->GetFixtureA() : nullptr;
+        b2Fixture* other = c->GetFixtureA() == mine   ? c->GetFixtureB()
+                           : c->GetFixtureB() == mine ? c->GetFixtureA()
+                                                      : nullptr;
         if (!other || other->GetBody()->GetType() != b2_dynamicBody) continue;
         if (std::none_of(touching_.begin(), touching_.end(), [&](const Touch& t) { return t.fixture == other; }))
           touching_.push_back({other, other->GetBody()});
@@ -47,8 +49,10 @@ void Effector2D::Apply(float dt) {
 }
 
 void Effector2D::Damp(b2Body& body, float fraction) const {
-  if (linearDrag_ > 0) body.ApplyForceToCenter(-(linearDrag_ * fraction * body.GetMass()) * body.GetLinearVelocity(), true);
-  if (angularDrag_ > 0) body.ApplyTorque(-angularDrag_ * fraction * body.GetInertia() * body.GetAngularVelocity(), true);
+  if (linearDrag_ > 0)
+    body.ApplyForceToCenter(-(linearDrag_ * fraction * body.GetMass()) * body.GetLinearVelocity(), true);
+  if (angularDrag_ > 0)
+    body.ApplyTorque(-angularDrag_ * fraction * body.GetInertia() * body.GetAngularVelocity(), true);
 }
 
 }  // namespace engine

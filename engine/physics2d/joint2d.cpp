@@ -45,8 +45,7 @@ void Joint2D::Build() {
   if (connected == own) return ReportError("the joint is connected to its own body");
   b2Body* other = connected ? connected->EnsureBody() : nullptr;
   if (!body || (connected && !other)) return ReportError("a body of the joint is not in a running scene");
-  if (connected && connected->world() != own->world())
-    return ReportError("the connected body lives in another scene");
+  if (connected && connected->world() != own->world()) return ReportError("the connected body lives in another scene");
   world_ = own->world();
   world_->Add(*this);
   Engage();

@@ -35,8 +35,7 @@ class PointQuery final : public b2QueryCallback {
   explicit PointQuery(b2Vec2 p) : point_(p) {}
   bool ReportFixture(b2Fixture* fixture) override {
     Collider2D* c = ColliderOf(fixture);
-    if (c && fixture->TestPoint(point_) && std::find(found.begin(), found.end(), c) == found.end())
-      found.push_back(c);
+    if (c && fixture->TestPoint(point_) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
     return true;
   }
   std::vector<Collider2D*> found;

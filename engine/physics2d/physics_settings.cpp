@@ -38,8 +38,7 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file) {
     const Json& g = doc["gravity"];
     if (g.is_array() && g.size() == 2 && g[0].is_number() && g[1].is_number())
       s.gravity = {g[0].get<float>(), g[1].get<float>()};
-    else
-      Bad(file, "gravity", "a list of two numbers");
+    else Bad(file, "gravity", "a list of two numbers");
   }
   ReadNumber(doc, file, "fixedTimestep", s.fixedTimestep, 1e-4);
   ReadNumber(doc, file, "velocityIterations", s.velocityIterations, 1);

@@ -16,14 +16,15 @@ namespace engine {
 
 template <>
 struct EnumNames<RigidbodyType2D> {
-  static constexpr std::pair<RigidbodyType2D, const char*> names[] = {
-      {RigidbodyType2D::Dynamic, "Dynamic"}, {RigidbodyType2D::Kinematic, "Kinematic"}, {RigidbodyType2D::Static, "Static"}};
+  static constexpr std::pair<RigidbodyType2D, const char*> names[] = {{RigidbodyType2D::Dynamic, "Dynamic"},
+                                                                      {RigidbodyType2D::Kinematic, "Kinematic"},
+                                                                      {RigidbodyType2D::Static, "Static"}};
 };
 
 template <>
 struct EnumNames<CapsuleDirection2D> {
-  static constexpr std::pair<CapsuleDirection2D, const char*> names[] = {{CapsuleDirection2D::Vertical, "Vertical"},
-                                                                         {CapsuleDirection2D::Horizontal, "Horizontal"}};
+  static constexpr std::pair<CapsuleDirection2D, const char*> names[] = {
+      {CapsuleDirection2D::Vertical, "Vertical"}, {CapsuleDirection2D::Horizontal, "Horizontal"}};
 };
 
 void RegisterPhysics2DTypes() {

@@ -149,9 +149,7 @@ void Rigidbody2D::SetPosition(Vector2 world) {
   writtenVersion_ = t.version();
 }
 
-float Rigidbody2D::rotation() const {
-  return body_ ? body_->GetAngle() * mathf::kRad2Deg : transform().angleZ();
-}
+float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * mathf::kRad2Deg : transform().angleZ(); }
 
 void Rigidbody2D::SetRotation(float degrees) {
   Transform& t = transform();

@@ -143,6 +143,7 @@ void Collider::HostLost() {
 
 void Collider::DestroyOwnObject() {
   if (!own_) return;
+  ownWorld_->WakeTouching(own_.get());
   ownWorld_->world().removeCollisionObject(own_.get());
   ownWorld_->RemoveOwnObject(*this);
   own_.reset();

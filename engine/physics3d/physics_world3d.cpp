@@ -56,6 +56,17 @@ void PhysicsWorld3D::Remove(Rigidbody& body) { Erase(bodies_, &body); }
 void PhysicsWorld3D::AddOwnObject(Collider& collider) { ownObjects_.push_back(&collider); }
 void PhysicsWorld3D::RemoveOwnObject(Collider& collider) { Erase(ownObjects_, &collider); }
 
+void PhysicsWorld3D::WakeTouching(const btCollisionObject* object) {
+  for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = m->getBody0() == object   ? m->getBody1()
+                                     : m->getBody1() == object ? m->getBody0()
+                                                               : nullptr;
+    if (other) const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
 void PhysicsWorld3D::Step(float dt) {
   BeforeStep(dt);
   stepping_ = true;
@@ -196,7 +207,8 @@ void PhysicsWorld3D::Deliver(const ContactEvent& e, bool sideA) {
     collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
     // Bullet's normal points from b towards a; each side gets it pointing towards itself.
     const Vector3 normal = sideA ? e.normal : -e.normal;
-    for (int i = 0; i < e.pointCount; ++i) collision.contacts.push_back({e.points[i].first, normal, e.points[i].second});
+    for (int i = 0; i < e.pointCount; ++i)
+      collision.contacts.push_back({e.points[i].first, normal, e.points[i].second});
   }
   for (GameObject* go : receivers) {
     if (!go || !go->activeInHierarchy()) continue;

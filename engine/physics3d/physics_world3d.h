@@ -54,6 +54,9 @@ class PhysicsWorld3D final : public SceneData {
   void Remove(Rigidbody& body);
   void AddOwnObject(Collider& collider);
   void RemoveOwnObject(Collider& collider);
+  /// Wakes every body touching `object`, which is about to leave: what rests
+  /// on it must fall.
+  void WakeTouching(const btCollisionObject* object);
 
   /// The world of the scene `object` lives in, made on first use.
   static PhysicsWorld3D& Of(const GameObject& object);
@@ -73,7 +76,7 @@ class PhysicsWorld3D final : public SceneData {
     Vector3 relativeVelocity;  // of b relative to a
     int pointCount;
     std::pair<Vector3, float> points[4];  // Bullet keeps at most four per manifold
-    Vector3 normal;  // from b towards a
+    Vector3 normal;                       // from b towards a
   };
 
   static void ManifoldStarted(btPersistentManifold* const& manifold);

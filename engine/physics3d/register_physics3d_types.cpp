@@ -10,11 +10,16 @@ namespace engine {
 namespace {
 
 constexpr std::pair<RigidbodyConstraints, const char*> kConstraintNames[] = {
-    {RigidbodyConstraints::FreezePositionX, "FreezePositionX"}, {RigidbodyConstraints::FreezePositionY, "FreezePositionY"},
-    {RigidbodyConstraints::FreezePositionZ, "FreezePositionZ"}, {RigidbodyConstraints::FreezeRotationX, "FreezeRotationX"},
-    {RigidbodyConstraints::FreezeRotationY, "FreezeRotationY"}, {RigidbodyConstraints::FreezeRotationZ, "FreezeRotationZ"},
-    {RigidbodyConstraints::FreezePosition, "FreezePosition"},   {RigidbodyConstraints::FreezeRotation, "FreezeRotation"},
-    {RigidbodyConstraints::FreezeAll, "FreezeAll"},             {RigidbodyConstraints::None, "None"}};
+    {RigidbodyConstraints::FreezePositionX, "FreezePositionX"},
+    {RigidbodyConstraints::FreezePositionY, "FreezePositionY"},
+    {RigidbodyConstraints::FreezePositionZ, "FreezePositionZ"},
+    {RigidbodyConstraints::FreezeRotationX, "FreezeRotationX"},
+    {RigidbodyConstraints::FreezeRotationY, "FreezeRotationY"},
+    {RigidbodyConstraints::FreezeRotationZ, "FreezeRotationZ"},
+    {RigidbodyConstraints::FreezePosition, "FreezePosition"},
+    {RigidbodyConstraints::FreezeRotation, "FreezeRotation"},
+    {RigidbodyConstraints::FreezeAll, "FreezeAll"},
+    {RigidbodyConstraints::None, "None"}};
 
 }  // namespace
 

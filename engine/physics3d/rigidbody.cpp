@@ -111,6 +111,7 @@ void Rigidbody::JoinWorld() {
 void Rigidbody::RemoveFromWorld() {
   joining_ = false;
   if (!inWorld_) return;
+  world_->WakeTouching(body_.get());
   world_->world().removeRigidBody(body_.get());
   inWorld_ = false;
 }
@@ -165,10 +166,12 @@ void Rigidbody::RebuildShape() {
 
 void Rigidbody::ApplyKind() {
   if (!body_) return;
-  int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (isKinematic_) {
     body_->setMassProps(0, btVector3(0, 0, 0));
-    flags = (body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags =
+        (body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     body_->setCollisionFlags(flags);
     body_->setActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -300,9 +303,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force: body_->applyTorque(t); break;
     case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
-    case ForceMode::Acceleration:
-      body_->applyTorque(body_->getInvInertiaTensorWorld().inverse() * t);
-      break;
+    case ForceMode::Acceleration: body_->applyTorque(body_->getInvInertiaTensorWorld().inverse() * t); break;
     case ForceMode::VelocityChange:
       body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
       break;

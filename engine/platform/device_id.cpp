@@ -17,15 +17,14 @@ namespace {
 constexpr const char* kIdFile = "device-id";
 
 bool IsHex(std::string_view text, size_t length) {
-  return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return text.size() == length &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string Hex(const unsigned char* bytes, size_t count) {
-  std::string out;
-  out.reserve(count * 2);
-  for (size_t i = 0; i < count; ++i) out += fmt::format("{:02x}", bytes[i]);
+  std::string out(count * 2 + 1, '\0');
+  sodium_bin2hex(out.data(), out.size(), bytes, count);
+  out.pop_back();  // the terminating zero
   return out;
 }
 
@@ -97,8 +96,7 @@ std::string DeviceId::Get(const std::filesystem::path& dataDir,
   if (std::filesystem::exists(file, ec)) {
     const std::optional<std::string> kept = FirstLine(file);
     if (kept && IsHex(*kept, 64)) return *kept;
-    Debug::LogWarning(
-        fmt::format("The device id in {} is malformed; making a new one", file.string()));
+    Debug::LogWarning(fmt::format("The device id in {} is malformed; making a new one", file.string()));
   }
   const std::optional<std::string> id = RandomId();
   if (!id) {

@@ -16,8 +16,8 @@ class DeviceId {
   /// and the id lasts for this call only; "" (with one error line) when the system has no
   /// random numbers to give.
   static std::string Get(const std::filesystem::path& dataDir,
-                         const std::vector<std::filesystem::path>& machineIdFiles = {
-                             "/etc/machine-id", "/var/lib/dbus/machine-id"});
+                         const std::vector<std::filesystem::path>& machineIdFiles = {"/etc/machine-id",
+                                                                                     "/var/lib/dbus/machine-id"});
 };
 
 }  // namespace engine

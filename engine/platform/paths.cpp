@@ -32,8 +32,7 @@ std::optional<std::filesystem::path> Paths::DataDirectory(const std::filesystem:
   std::filesystem::create_directories(dir, ec);
   if (!ec) std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
   if (ec) {
-    Debug::LogError(
-        fmt::format("Cannot create the data directory {} ({})", dir.string(), ec.message()));
+    Debug::LogError(fmt::format("Cannot create the data directory {} ({})", dir.string(), ec.message()));
     return std::nullopt;
   }
   return dir;

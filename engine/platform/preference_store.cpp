@@ -24,9 +24,7 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
   return GetAs(*this, key, defaultValue);
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, std::string(value));
-}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
   return GetAs(*this, key, std::string(defaultValue));

@@ -38,12 +38,11 @@ void ReportUnavailable(GError* error) {
 bool SecretServiceCredentialStore::Store(std::string_view key, std::string_view secret) {
   const std::string keyText(key);
   const std::string label = fmt::format("Vantor credential {}", keyText);
-  SecretValue* value =
-      secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
+  SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
   GError* error = nullptr;
-  const gboolean stored = secret_password_store_binary_sync(
-      Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr, &error, "app", kApp,
-      "key", keyText.c_str(), nullptr);
+  const gboolean stored =
+      secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr, &error,
+                                        "app", kApp, "key", keyText.c_str(), nullptr);
   secret_value_unref(value);
   if (!stored || error) {
     ReportUnavailable(error);
@@ -55,8 +54,8 @@ bool SecretServiceCredentialStore::Store(std::string_view key, std::string_view 
 std::optional<std::string> SecretServiceCredentialStore::Read(std::string_view key) {
   const std::string keyText(key);
   GError* error = nullptr;
-  SecretValue* value = secret_password_lookup_binary_sync(Schema(), nullptr, &error, "app", kApp,
-                                                          "key", keyText.c_str(), nullptr);
+  SecretValue* value =
+      secret_password_lookup_binary_sync(Schema(), nullptr, &error, "app", kApp, "key", keyText.c_str(), nullptr);
   if (error) {
     if (value) secret_value_unref(value);
     ReportUnavailable(error);
@@ -73,8 +72,7 @@ std::optional<std::string> SecretServiceCredentialStore::Read(std::string_view k
 bool SecretServiceCredentialStore::Erase(std::string_view key) {
   const std::string keyText(key);
   GError* error = nullptr;
-  secret_password_clear_sync(Schema(), nullptr, &error, "app", kApp, "key", keyText.c_str(),
-                             nullptr);
+  secret_password_clear_sync(Schema(), nullptr, &error, "app", kApp, "key", keyText.c_str(), nullptr);
   if (error) {
     ReportUnavailable(error);
     return false;
@@ -82,8 +80,6 @@ bool SecretServiceCredentialStore::Erase(std::string_view key) {
   return true;
 }
 
-std::unique_ptr<CredentialStore> PlatformCredentialStore() {
-  return std::make_unique<SecretServiceCredentialStore>();
-}
+std::unique_ptr<CredentialStore> PlatformCredentialStore() { return std::make_unique<SecretServiceCredentialStore>(); }
 
 }  // namespace engine

@@ -48,9 +48,9 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
   const auto* text = sqlite3_column_text(stmt, column);
-  return text ? std::string(reinterpret_cast<const char*>(text),
-                            static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
-              : std::string();
+  return text
+             ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
+             : std::string();
 }
 
 // Runs a query of one integer cell; returns the SQLite result code.
@@ -123,34 +123,31 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_
   Close();
   values_.clear();
   std::error_code ec;
-  if (result == OpenResult::Unsound && !std::filesystem::exists(file_, ec))
-    result = OpenResult::Unavailable;
+  if (result == OpenResult::Unsound && !std::filesystem::exists(file_, ec)) result = OpenResult::Unavailable;
   if (result == OpenResult::Unavailable) {
-    Debug::LogError(fmt::format(
-        "Preference store {} cannot be opened ({}); preferences are kept for this run only",
-        file_.string(), reason));
+    Debug::LogError(fmt::format("Preference store {} cannot be opened ({}); preferences are kept for this run only",
+                                file_.string(), reason));
     return;
   }
   const std::filesystem::path aside = SetAside(file_, ec);
   if (ec) {
-    Debug::LogError(fmt::format(
-        "Preference store {} is unusable ({}) and could not be moved aside ({}); preferences "
-        "are kept for this run only",
-        file_.string(), reason, ec.message()));
+    Debug::LogError(
+        fmt::format("Preference store {} is unusable ({}) and could not be moved aside ({}); preferences "
+                    "are kept for this run only",
+                    file_.string(), reason, ec.message()));
     return;
   }
   std::string freshReason;
   if (Open(freshReason) != OpenResult::Opened) {
     Close();
-    Debug::LogError(fmt::format(
-        "Preference store {} is unusable ({}); moved it to {} but no fresh store could be "
-        "started ({}); preferences are kept for this run only",
-        file_.string(), reason, aside.string(), freshReason));
+    Debug::LogError(
+        fmt::format("Preference store {} is unusable ({}); moved it to {} but no fresh store could be "
+                    "started ({}); preferences are kept for this run only",
+                    file_.string(), reason, aside.string(), freshReason));
     return;
   }
-  Debug::LogError(
-      fmt::format("Preference store {} is unusable ({}); moved it to {} and started a fresh store",
-                  file_.string(), reason, aside.string()));
+  Debug::LogError(fmt::format("Preference store {} is unusable ({}); moved it to {} and started a fresh store",
+                              file_.string(), reason, aside.string()));
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
@@ -160,8 +157,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& reason) {
   values_.clear();
-  const int openRc =
-      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int openRc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   // A file that exists but cannot be opened at all counts as unreadable; a missing directory
   // or a busy file does not.
   const auto fail = [&](int rc) {
@@ -170,10 +166,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& reaso
       case SQLITE_NOTADB:
       case SQLITE_CORRUPT:
       case SQLITE_CANTOPEN:
-      case SQLITE_PERM:
-        return OpenResult::Unsound;
-      default:
-        return OpenResult::Unavailable;
+      case SQLITE_PERM: return OpenResult::Unsound;
+      default: return OpenResult::Unavailable;
     }
   };
   if (openRc != SQLITE_OK) return fail(openRc);
@@ -192,9 +186,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& reaso
   }
 
   std::int64_t applicationId = 0, version = 0, objects = 0;
-  for (const auto& [sql, out] : {std::pair{"PRAGMA application_id", &applicationId},
-                                 std::pair{"PRAGMA user_version", &version},
-                                 std::pair{"SELECT count(*) FROM sqlite_master", &objects}}) {
+  for (const auto& [sql, out] :
+       {std::pair{"PRAGMA application_id", &applicationId}, std::pair{"PRAGMA user_version", &version},
+        std::pair{"SELECT count(*) FROM sqlite_master", &objects}}) {
     if (const int rc = QueryInt(db_, sql, *out); rc != SQLITE_OK) return fail(rc);
   }
   const bool fresh = applicationId == 0 && version == 0 && objects == 0;
@@ -207,8 +201,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& reaso
     if (table.rc() != SQLITE_OK) return fail(table.rc());
     const int rc = sqlite3_step(table.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
-    if (version != kSchemaVersion || rc != SQLITE_ROW ||
-        ColumnText(table.get(), 0) != kCreateTable) {
+    if (version != kSchemaVersion || rc != SQLITE_ROW || ColumnText(table.get(), 0) != kCreateTable) {
       reason = "unknown layout";
       return OpenResult::Unsound;
     }
@@ -225,11 +218,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& reaso
     return fail(rc);
 
   if (fresh) {
-    const std::string create = fmt::format(
-        "BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT",
-        kCreateTable, kApplicationId, kSchemaVersion);
-    if (const int rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
-        rc != SQLITE_OK) {
+    const std::string create =
+        fmt::format("BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT", kCreateTable,
+                    kApplicationId, kSchemaVersion);
+    if (const int rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
       const OpenResult result = fail(rc);
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return result;
@@ -323,8 +315,8 @@ bool SqlitePreferenceStore::CommitIfChanged() {
   std::string error;
   if (!WriteChanges(error)) {
     if (!commitFailing_)
-      Debug::LogError(fmt::format("Preferences could not be saved to {} ({}); retrying next frame",
-                                  file_.string(), error));
+      Debug::LogError(
+          fmt::format("Preferences could not be saved to {} ({}); retrying next frame", file_.string(), error));
     commitFailing_ = true;
     return false;
   }
@@ -337,9 +329,7 @@ bool SqlitePreferenceStore::CommitIfChanged() {
 }
 
 bool SqlitePreferenceStore::WriteChanges(std::string& error) {
-  const auto exec = [&](const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-  };
+  const auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
   if (!exec("BEGIN IMMEDIATE")) {
     error = sqlite3_errmsg(db_);
     return false;

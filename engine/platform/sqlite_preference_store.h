@@ -23,9 +23,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   /// Commits what is pending.
   ~SqlitePreferenceStore() override;
   /// The store's file in a data directory: `<dataDir>/prefs.db`.
-  static std::filesystem::path FileIn(const std::filesystem::path& dataDir) {
-    return dataDir / "prefs.db";
-  }
+  static std::filesystem::path FileIn(const std::filesystem::path& dataDir) { return dataDir / "prefs.db"; }
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 

@@ -15,8 +15,7 @@ bool& OpeningEnabled() {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
-    const char c =
-        text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
     if (c != prefix[i]) return false;
   }
   return true;
@@ -25,9 +24,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 // A web address with something after the scheme, and no control characters (which no URL
 // holds, and a NUL would cut the argument short of what was checked).
 bool IsWebAddress(std::string_view url) {
-  const size_t schemeEnd = StartsWithNoCase(url, "https://")  ? 8
-                           : StartsWithNoCase(url, "http://") ? 7
-                                                              : 0;
+  const size_t schemeEnd = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
   if (schemeEnd == 0 || url.size() == schemeEnd) return false;
   for (const char c : url)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
@@ -46,8 +43,7 @@ std::string Printable(std::string_view url) {
 
 bool OpenURL(std::string_view url) {
   if (!IsWebAddress(url)) {
-    Debug::LogWarning(fmt::format("OpenURL refuses {}: only http and https addresses are opened",
-                                  Printable(url)));
+    Debug::LogWarning(fmt::format("OpenURL refuses {}: only http and https addresses are opened", Printable(url)));
     return false;
   }
   if (!OpeningEnabled()) return true;

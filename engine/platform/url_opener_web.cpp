@@ -13,13 +13,13 @@ namespace {
 // tap's own handler. The new tab gets no handle back to the game's page.
 EM_JS(int, OpenInBrowser, (const char* url), {
   const address = UTF8ToString(url);
-  const open = () => {
+  const open = () = > {
     const tab = window.open(address, '_blank');
     if (tab) tab.opener = null;
-    return tab !== null;
+    return tab != = null;
   };
   if (open()) return 1;
-  const retry = () => {
+  const retry = () = > {
     document.removeEventListener('pointerup', retry, true);
     open();
   };

@@ -49,8 +49,6 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
   return ScreenToWorldPoint(ViewportToScreenPoint(viewport));
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  return ScreenToViewportPoint(WorldToScreenPoint(world));
-}
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const { return ScreenToViewportPoint(WorldToScreenPoint(world)); }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 
 /// One glyph of a font at one size: where it sits in the atlas and how the pen moves.
 struct Glyph {
-  Vector2 uvMin, uvMax;  // atlas coordinates, v down
+  Vector2 uvMin, uvMax;         // atlas coordinates, v down
   float width = 0, height = 0;  // quad size in pixels
   float offsetX = 0;            // quad's left edge from the pen
   float advance = 0;

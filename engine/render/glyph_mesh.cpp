@@ -76,7 +76,8 @@ void GlyphMesh::Build(Font& f, const std::string& text, TextAnchor anchor) {
   for (const GlyphCharacter& info : characters) {
     if (!info.isVisible) continue;
     const Glyph& g = f.GlyphOf(info.character);
-    uvs.insert(uvs.end(), {{g.uvMin.x, g.uvMax.y}, {g.uvMin.x, g.uvMin.y}, {g.uvMax.x, g.uvMin.y}, {g.uvMax.x, g.uvMax.y}});
+    uvs.insert(uvs.end(),
+               {{g.uvMin.x, g.uvMax.y}, {g.uvMin.x, g.uvMin.y}, {g.uvMax.x, g.uvMin.y}, {g.uvMax.x, g.uvMax.y}});
   }
 }
 

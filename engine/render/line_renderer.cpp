@@ -35,7 +35,8 @@ void LineRenderer::Draw(DrawContext& context) {
   if (n < 2 || color.a <= 0) return;
   std::vector<Vector2> pts(n);
   const Transform& t = transform();
-  for (size_t i = 0; i < n; ++i) pts[i] = context.ToPixels(useWorldSpace ? positions[i] : t.TransformPoint(positions[i]));
+  for (size_t i = 0; i < n; ++i)
+    pts[i] = context.ToPixels(useWorldSpace ? positions[i] : t.TransformPoint(positions[i]));
   PaintVertex proto{0, 0, 0, 0, 0, 0, 0, 0};
   PackColor(color, proto);
   const auto direction = [&](size_t a, size_t b) {

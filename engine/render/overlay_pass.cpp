@@ -14,7 +14,9 @@ void OverlayPass::Add(OverlayPass* pass) {
   if (std::find(Passes().begin(), Passes().end(), pass) == Passes().end()) Passes().push_back(pass);
 }
 
-void OverlayPass::Remove(OverlayPass* pass) { Passes().erase(std::remove(Passes().begin(), Passes().end(), pass), Passes().end()); }
+void OverlayPass::Remove(OverlayPass* pass) {
+  Passes().erase(std::remove(Passes().begin(), Passes().end(), pass), Passes().end());
+}
 
 void OverlayPass::DrawAll(Painter& painter, const std::vector<Scene*>& scenes) {
   for (OverlayPass* pass : Passes()) pass->DrawOverlay(painter, scenes);

@@ -66,8 +66,9 @@ void ParticleSystem::Simulate(float dt) {
     p.position += p.velocity * dt;
     p.age += dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
   if (!playing_) return;
   cycleTime_ += dt;
   const float emitTime = std::min(cycleTime_, duration) - (cycleTime_ - dt);

@@ -87,8 +87,8 @@ bool RenderSystem::Screenshot(Runtime& runtime, const std::filesystem::path& fil
 }
 
 void RenderSystem::Render(Runtime& runtime) {
-  const bool shotDue = !settings_.screenshot.empty() && !shotTaken_ &&
-                       runtime.time().unscaledTime + 1e-6 >= settings_.screenshotAt;
+  const bool shotDue =
+      !settings_.screenshot.empty() && !shotTaken_ && runtime.time().unscaledTime + 1e-6 >= settings_.screenshotAt;
   if (shotDue) {
     shotTaken_ = true;
     Screenshot(runtime, settings_.screenshot);
@@ -101,8 +101,9 @@ void RenderSystem::Render(Runtime& runtime) {
     std::filesystem::path dir = settings_.screenshotDir.empty() ? std::filesystem::path(".") : settings_.screenshotDir;
     std::error_code ec;
     std::filesystem::create_directories(dir / "screenshots", ec);
-    Screenshot(runtime, dir / "screenshots" / ("vantor-" + std::to_string(std::time(nullptr)) + "-" +
-                                                        std::to_string(runtime.time().frameCount) + ".png"));
+    Screenshot(runtime, dir / "screenshots" /
+                            ("vantor-" + std::to_string(std::time(nullptr)) + "-" +
+                             std::to_string(runtime.time().frameCount) + ".png"));
   }
   output_->Present();
 }

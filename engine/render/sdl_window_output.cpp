@@ -43,7 +43,8 @@ bool SoftwareOpenGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int designHeight, bool fullscreen, bool vsync) {
+std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int designHeight, bool fullscreen,
+                                                         bool vsync) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
     return nullptr;

@@ -190,7 +190,8 @@ void TexturedSpan(std::uint32_t* dst, int n, const std::uint32_t* texels, int tw
   const auto clamped = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
       const std::int64_t ui = u + du * i, vi = v + dv * i;
-      const size_t at = static_cast<size_t>(ClampIndex(vi >> kFixedShift, maxY)) * tw + ClampIndex(ui >> kFixedShift, maxX);
+      const size_t at =
+          static_cast<size_t>(ClampIndex(vi >> kFixedShift, maxY)) * tw + ClampIndex(ui >> kFixedShift, maxX);
       Put<kTint>(dst[i], texels[at], tint);
     }
   };
@@ -198,7 +199,8 @@ void TexturedSpan(std::uint32_t* dst, int n, const std::uint32_t* texels, int tw
   const Lanes8 tint8 = TintLanes(tint);
   std::int64_t ui = u + du * lo, vi = v + dv * lo;
   const auto texel = [&] {
-    const std::uint32_t t = texels[static_cast<size_t>(vi >> kFixedShift) * tw + static_cast<size_t>(ui >> kFixedShift)];
+    const std::uint32_t t =
+        texels[static_cast<size_t>(vi >> kFixedShift) * tw + static_cast<size_t>(ui >> kFixedShift)];
     ui += du;
     vi += dv;
     return t;
@@ -267,9 +269,9 @@ struct TexelRows {
 /// where each texel column starts, so the texture row's runs are filled, copied
 /// or blended whole and its clear texels never visited.
 template <bool kTint>
-void RectRows(std::uint32_t* dst, int stride, int rows, int n, const TexelRows& texture,
-              std::int64_t v, std::int64_t dv, const std::int32_t* columns, const std::int32_t* firstPixel,
-              bool increasing, const Tint& tint) {
+void RectRows(std::uint32_t* dst, int stride, int rows, int n, const TexelRows& texture, std::int64_t v,
+              std::int64_t dv, const std::int32_t* columns, const std::int32_t* firstPixel, bool increasing,
+              const Tint& tint) {
   using Run = TexelRun;
   const std::int32_t firstColumn = columns[0], pastLast = columns[n - 1] + 1;
   const Lanes8 tint8 = TintLanes(tint);
@@ -340,7 +342,8 @@ struct SoftwarePainter::Job : std::variant<RectJob, PolygonJob> {
 };
 
 SoftwarePainter::SoftwarePainter(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * height_, 0xFF000000u) {}
 
 SoftwarePainter::~SoftwarePainter() = default;
@@ -471,7 +474,7 @@ bool SoftwarePainter::AddRect(const PaintVertex* const q[4], const Texture* text
   // The corners at either end of the upright edges and of the level ones.
   const PaintVertex& a = *q[0];
   const PaintVertex& c = *q[2];
-  const PaintVertex& up = uprightFirst ? *q[1] : *q[3];  // shares a's x
+  const PaintVertex& up = uprightFirst ? *q[1] : *q[3];    // shares a's x
   const PaintVertex& side = uprightFirst ? *q[3] : *q[1];  // shares a's y
   if (texture && (up.u != a.u || c.u != side.u || up.v != c.v || side.v != a.v)) return false;
   const bool aLeft = a.x <= c.x, aTop = a.y <= c.y;
@@ -555,7 +558,8 @@ bool SoftwarePainter::AddPolygon(const PaintVertex* const corners[], int count, 
   const auto plane = [&](float q0, float q1, float q2) {
     return Plane{q0, ((q1 - q0) * ey2 - (q2 - q0) * ey1) / det, ((q2 - q0) * ex1 - (q1 - q0) * ex2) / det};
   };
-  const float tw = texture ? static_cast<float>(texture->width) : 1, th = texture ? static_cast<float>(texture->height) : 1;
+  const float tw = texture ? static_cast<float>(texture->width) : 1,
+              th = texture ? static_cast<float>(texture->height) : 1;
   PolygonJob job;
   job.texture = texture;
   job.x0 = o.x;
@@ -572,7 +576,8 @@ bool SoftwarePainter::AddPolygon(const PaintVertex* const corners[], int count, 
     for (const float turn : turns)
       if (!(turn * det > 0)) return false;
     const float tolerance = 1e-3f;
-    if (std::abs(job.pu.At(fx, fy) - r.u * tw) > tolerance * tw || std::abs(job.pv.At(fx, fy) - r.v * th) > tolerance * th)
+    if (std::abs(job.pu.At(fx, fy) - r.u * tw) > tolerance * tw ||
+        std::abs(job.pv.At(fx, fy) - r.v * th) > tolerance * th)
       return false;
   }
   float top = o.y, bottom = o.y;

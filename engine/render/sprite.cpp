@@ -29,9 +29,7 @@ Status ReadSidecar(const std::string& jsonPath, float& ppu, Vector2& pivot) {
   if (!file) return Ok();
   std::ifstream in(*file);
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  const auto bad = [&](const std::string& what) {
-    return Fail(jsonPath + ": " + what);
-  };
+  const auto bad = [&](const std::string& what) { return Fail(jsonPath + ": " + what); };
   if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
   if (j.contains("pixelsPerUnit")) {
     if (!j["pixelsPerUnit"].is_number() || j["pixelsPerUnit"].get<float>() <= 0)
@@ -40,8 +38,7 @@ Status ReadSidecar(const std::string& jsonPath, float& ppu, Vector2& pivot) {
   }
   if (j.contains("pivot")) {
     const auto& p = j["pivot"];
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-      return bad("pivot must be [x, y]");
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return bad("pivot must be [x, y]");
     pivot = {p[0].get<float>(), p[1].get<float>()};
   }
   return Ok();

@@ -103,7 +103,8 @@ void FieldCodec<MethodBinding>::Read(const Json& j, MethodBinding& v, ReadContex
     const MethodBinding& b = *target;
     Component* found = nullptr;
     if (ref.contains("component")) {
-      found = detail::ResolveComponent(ref, go, [](Component*) { return true; }, c);
+      found = detail::ResolveComponent(
+          ref, go, [](Component*) { return true; }, c);
     } else {
       for (const auto& comp : go.components())
         if (FindMethod(*comp, b.method)) found = found ? found : comp.get();

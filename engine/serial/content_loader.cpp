@@ -20,7 +20,7 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
-const std::set<std::string> kObjectKeys = {"id",    "name",     "tag",        "active",  "position",
+const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",      "active",     "position",
                                            "rotation", "scale", "template", "components", "children"};
 
 }  // namespace
@@ -99,8 +99,8 @@ void ContentLoader::Build(const nlohmann::json& doc, ReadContext& ctx, Scene& in
   ctx.RunDeferred();
 }
 
-GameObject& ContentLoader::BuildObject(const nlohmann::json& entry, Scene& scene, Transform* parent,
-                                       ReadContext& ctx, std::map<std::string, GameObject*>& ids) {
+GameObject& ContentLoader::BuildObject(const nlohmann::json& entry, Scene& scene, Transform* parent, ReadContext& ctx,
+                                       std::map<std::string, GameObject*>& ids) {
   ctx.field.clear();
   if (!entry.is_object()) throw ContentError("an object entry must be a JSON object");
   std::string id;

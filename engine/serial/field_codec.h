@@ -39,7 +39,9 @@ template <class E>
 struct EnumNames;
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::names; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::names;
+};
 
 namespace detail {
 [[noreturn]] void Expected(const char* what, const Json& got);
@@ -148,7 +150,7 @@ struct FieldCodec<SceneHandle> {
 
 /// A map from whole numbers: an object keyed by the numbers in decimal in files.
 template <class K, class T>
-  requires std::is_integral_v<K>
+requires std::is_integral_v<K>
 struct FieldCodec<std::map<K, T>> {
   static void Read(const Json& j, std::map<K, T>& v, ReadContext& ctx) {
     if (!j.is_object()) detail::Expected("an object keyed by whole numbers", j);

@@ -16,12 +16,9 @@ nlohmann::json InspectObject(const GameObject& go) {
     });
     components.push_back({{"type", type->name}, {"enabled", c->isEnabled()}, {"fields", fields}});
   }
-  return {{"id", go.id.empty() ? go.name : go.id},
-          {"name", go.name},
-          {"tag", go.tag},
-          {"active", go.activeSelf()},
-          {"position", {p.x, p.y, p.z}},
-          {"components", components}};
+  return {
+      {"id", go.id.empty() ? go.name : go.id}, {"name", go.name},         {"tag", go.tag}, {"active", go.activeSelf()},
+      {"position", {p.x, p.y, p.z}},           {"components", components}};
 }
 
 }  // namespace engine

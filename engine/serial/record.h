@@ -57,7 +57,9 @@ class RecordBuilder {
 };
 
 template <class T>
-concept DescribedRecord = requires(RecordBuilder<T>& r) { Record<T>::Describe(r); };
+concept DescribedRecord = requires(RecordBuilder<T>& r) {
+  Record<T>::Describe(r);
+};
 
 template <class T>
 const RecordBuilder<T>& RecordOf() {

@@ -106,15 +106,15 @@ class TypeBuilder {
   /// A data member reflected under `name`.
   template <class F>
   TypeBuilder& Field(const std::string& name, F T::*member, FieldKind kind = FieldKind::Authored) {
-    info_.fields.push_back(FieldInfo{
-        name, kind,
-        [member](Component& c, const Json& j, ReadContext& ctx) {
-          FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
-        },
-        [member](const Component& c) { return Json(FieldCodec<F>::Write(static_cast<const T&>(c).*member)); },
-        [member](const Component& from, Component& to, const RemapTable& remap) {
-          FieldCopy<F>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
-        }});
+    info_.fields.push_back(
+        FieldInfo{name, kind,
+                  [member](Component& c, const Json& j, ReadContext& ctx) {
+                    FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+                  },
+                  [member](const Component& c) { return Json(FieldCodec<F>::Write(static_cast<const T&>(c).*member)); },
+                  [member](const Component& from, Component& to, const RemapTable& remap) {
+                    FieldCopy<F>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
+                  }});
     return *this;
   }
   /// Replaces how the field registered last is shown in reports and inspection
@@ -136,21 +136,19 @@ class TypeBuilder {
   /// A process-wide (static) field, shown in reports; files cannot set it.
   template <class F>
   TypeBuilder& Static(const std::string& name, F* variable) {
-    info_.fields.push_back(FieldInfo{
-        name, FieldKind::Working,
-        [name](Component&, const Json&, ReadContext&) {
-          throw ContentError("'" + name + "' is process-wide and cannot be set by a file");
-        },
-        [variable](const Component&) { return Json(FieldCodec<F>::Write(*variable)); },
-        [](const Component&, Component&, const RemapTable&) {}});
+    info_.fields.push_back(FieldInfo{name, FieldKind::Working,
+                                     [name](Component&, const Json&, ReadContext&) {
+                                       throw ContentError("'" + name + "' is process-wide and cannot be set by a file");
+                                     },
+                                     [variable](const Component&) { return Json(FieldCodec<F>::Write(*variable)); },
+                                     [](const Component&, Component&, const RemapTable&) {}});
     return *this;
   }
 
   /// An operation with no argument, callable by bindings and delayed calls.
   TypeBuilder& Method(const std::string& name, void (T::*method)()) {
-    info_.methods.push_back({name, ArgKind::None, [method](Component& c, const MethodArg&) {
-                               (static_cast<T&>(c).*method)();
-                             }});
+    info_.methods.push_back(
+        {name, ArgKind::None, [method](Component& c, const MethodArg&) { (static_cast<T&>(c).*method)(); }});
     return *this;
   }
   /// An operation with one int, float, bool or string argument.

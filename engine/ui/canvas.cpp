@@ -52,7 +52,8 @@ std::vector<Canvas*> Canvas::InDrawOrder(const std::vector<Scene*>& scenes) {
     for (Canvas* canvas : scene->ComponentsOf<Canvas>())
       if (canvas->isActiveAndEnabled()) out.push_back(canvas);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 

@@ -34,9 +34,9 @@ class Canvas : public Behaviour {
   /// An object of the canvas's tree with what layout, drawing and raycasts read of it.
   struct Element {
     GameObject* object = nullptr;
-    RectTransform* rect = nullptr;  // null only for a canvas object without one
-    int parent = -1;                // index in elements(); -1 for the canvas itself
-    std::vector<Graphic*> graphics; // enabled or not, in component order
+    RectTransform* rect = nullptr;   // null only for a canvas object without one
+    int parent = -1;                 // index in elements(); -1 for the canvas itself
+    std::vector<Graphic*> graphics;  // enabled or not, in component order
 
     /// The canvas itself, or an object active in the hierarchy.
     bool drawn() const;

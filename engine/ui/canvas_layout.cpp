@@ -76,7 +76,8 @@ void CanvasLayout::Preferred(Node& node, int axis) {
       ++count;
     }
     const float pad = axis == 0 ? g->padding.horizontal() : g->padding.vertical();
-    const float content = axis == g->stackAxis() ? sum + g->spacing * static_cast<float>(std::max(0, count - 1)) : widest;
+    const float content =
+        axis == g->stackAxis() ? sum + g->spacing * static_cast<float>(std::max(0, count - 1)) : widest;
     preferred = std::max(preferred, pad + content);
   }
   node.flexible[axis] = 0;

@@ -3,11 +3,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/hooks.h"
 #include "engine/core/runtime.h"
-#include "engine/ui/ui_input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_input.h"
 
 #include <algorithm>
 
@@ -112,14 +112,16 @@ void EventSystem::Process(Runtime& runtime) {
   PointerEventData data{at, pressPosition_, 0, hitObject};
 
   std::vector<Ref<GameObject>> chain;
-  for (Transform* t = hitObject ? &hitObject->transform() : nullptr; t; t = t->parent()) chain.emplace_back(&t->gameObject());
+  for (Transform* t = hitObject ? &hitObject->transform() : nullptr; t; t = t->parent())
+    chain.emplace_back(&t->gameObject());
   const auto contains = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& o) {
     return std::find(list.begin(), list.end(), o) != list.end();
   };
   const std::vector<Ref<GameObject>> before = hovered_;
   hovered_ = chain;
   for (const Ref<GameObject>& o : before)
-    if (o && !contains(chain, o)) Send<PointerExitHandler>(*o, "OnPointerExit", [&](PointerExitHandler& h) { h.OnPointerExit(data); });
+    if (o && !contains(chain, o))
+      Send<PointerExitHandler>(*o, "OnPointerExit", [&](PointerExitHandler& h) { h.OnPointerExit(data); });
   for (const Ref<GameObject>& o : chain)
     if (o && !contains(before, o))
       Send<PointerEnterHandler>(*o, "OnPointerEnter", [&](PointerEnterHandler& h) { h.OnPointerEnter(data); });

@@ -2,13 +2,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/ui/ui_input.h"
 #include "engine/render/glyph_mesh.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_input_device.h"
+#include "engine/ui/ui_input.h"
 #include "engine/ui/ui_paint.h"
 #include "engine/ui/utf8.h"
 
@@ -19,9 +19,13 @@
 namespace engine {
 namespace {
 
-bool EmailSymbol(char32_t c) { return c < 0x80 && std::string_view("!#$%&'*+-/=?^_`{|}~").find(static_cast<char>(c)) != std::string_view::npos; }
+bool EmailSymbol(char32_t c) {
+  return c < 0x80 && std::string_view("!#$%&'*+-/=?^_`{|}~").find(static_cast<char>(c)) != std::string_view::npos;
+}
 
-bool Alphanumeric(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9'); }
+bool Alphanumeric(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+}
 
 }  // namespace
 
@@ -163,7 +167,8 @@ void InputField::Update() {
     else if (caret_ < chars.size()) chars.erase(caret_, 1);
     if (EncodeUtf8(chars) != text) Commit(chars);
   }
-  if (UiInput().GetKeyDown("left")) MoveCaret(caret_ != anchor_ && !shift ? std::min(caret_, anchor_) : caret_ > 0 ? caret_ - 1 : 0, shift);
+  if (UiInput().GetKeyDown("left"))
+    MoveCaret(caret_ != anchor_ && !shift ? std::min(caret_, anchor_) : caret_ > 0 ? caret_ - 1 : 0, shift);
   if (UiInput().GetKeyDown("right"))
     MoveCaret(caret_ != anchor_ && !shift ? std::max(caret_, anchor_) : std::min(caret_ + 1, chars.size()), shift);
   if (UiInput().GetKeyDown("home")) MoveCaret(0, shift);

@@ -12,7 +12,9 @@ struct Rect {
   Vector2 max() const { return min + size; }
   Vector2 center() const { return min + size * 0.5f; }
   /// Edges included, so a point on the border counts as inside.
-  bool Contains(Vector2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool Contains(Vector2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
 };
 
 }  // namespace engine

@@ -13,8 +13,11 @@ void FieldCodec<RectOffset>::Read(const Json& j, RectOffset& v, ReadContext& ctx
     for (size_t i = 0; i < 4; ++i) FieldCodec<float>::Read(j[i], *sides[i], ctx);
   } else if (j.is_object()) {
     for (const auto& [key, value] : j.items()) {
-      float* side = key == "left" ? &v.left : key == "right" ? &v.right : key == "top" ? &v.top
-                  : key == "bottom" ? &v.bottom : nullptr;
+      float* side = key == "left"     ? &v.left
+                    : key == "right"  ? &v.right
+                    : key == "top"    ? &v.top
+                    : key == "bottom" ? &v.bottom
+                                      : nullptr;
       if (!side) throw ContentError("unknown padding side '" + key + "'");
       FieldCodec<float>::Read(value, *side, ctx);
     }

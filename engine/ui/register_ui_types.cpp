@@ -29,7 +29,9 @@ void RegisterUiTypes() {
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder);
-  types.Add<Graphic, Behaviour>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+  types.Add<Graphic, Behaviour>("Graphic")
+      .Field("color", &Graphic::color)
+      .Field("raycastTarget", &Graphic::raycastTarget);
   types.Add<UiImage, Graphic>("Image")
       .Field("sprite", &UiImage::sprite)
       .Field("fillAmount", &UiImage::fillAmount_)

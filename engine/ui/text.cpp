@@ -177,8 +177,9 @@ float Text::PreferredSize(int axis) const {
   Font* f = CurrentFont(scale);
   if (!f) return 0;
   const std::u32string chars = DecodeUtf8(text);
-  const float width =
-      axis == 0 || horizontalOverflow == HorizontalWrapMode::Overflow || !rt ? -1 : rt->canvasRect().size.x * scale + 0.5f;
+  const float width = axis == 0 || horizontalOverflow == HorizontalWrapMode::Overflow || !rt
+                          ? -1
+                          : rt->canvasRect().size.x * scale + 0.5f;
   const std::vector<Line> lines = BreakLines(*f, chars, width);
   if (axis == 1) return f->lineHeight() * static_cast<float>(lines.size()) / scale;
   float widest = 0;

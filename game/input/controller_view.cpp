@@ -9,7 +9,7 @@
 template <>
 struct engine::EnumNames<ControllerView::Family> {
   static constexpr std::pair<ControllerView::Family, const char*> names[] = {{ControllerView::Family::Xbox, "Xbox"},
-                                                                            {ControllerView::Family::PS4, "PS4"}};
+                                                                             {ControllerView::Family::PS4, "PS4"}};
 };
 
 namespace {

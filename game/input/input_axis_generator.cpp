@@ -14,14 +14,13 @@ struct DefaultAxis {
   int axis;
 };
 
-constexpr DefaultAxis kXboxAxes[] = {{"LeftStickX", 0}, {"LeftStickY", 1},  {"RightStickX", 3},
-                                     {"RightStickY", 4}, {"DPadX", 5},      {"DPadY", 6},
+constexpr DefaultAxis kXboxAxes[] = {{"LeftStickX", 0},  {"LeftStickY", 1},   {"RightStickX", 3},
+                                     {"RightStickY", 4}, {"DPadX", 5},        {"DPadY", 6},
                                      {"LeftTrigger", 8}, {"RightTrigger", 9}, {"DualTrigger", 2}};
 constexpr int kXboxJoysticks = 8;
 
-constexpr DefaultAxis kPS4Axes[] = {{"LeftAnalogX", 0}, {"LeftAnalogY", 1}, {"RightAnalogX", 2},
-                                    {"RightAnalogY", 5}, {"ArrowKeysX", 6}, {"ArrowKeysY", 7},
-                                    {"L2Axis", 3},       {"R2Axis", 4}};
+constexpr DefaultAxis kPS4Axes[] = {{"LeftAnalogX", 0}, {"LeftAnalogY", 1}, {"RightAnalogX", 2}, {"RightAnalogY", 5},
+                                    {"ArrowKeysX", 6},  {"ArrowKeysY", 7},  {"L2Axis", 3},       {"R2Axis", 4}};
 constexpr int kPS4Joysticks = 4;
 
 /// The values of one block's lines 2 and 5 to 16.
@@ -57,7 +56,8 @@ std::vector<std::string> AppendDefaults(std::vector<std::string> lines, const De
                                         const InputManagerAxis& axis) {
   constexpr int kJoystickType = static_cast<int>(InputManagerAxis::TypeOfAxis::joystick);
   for (const DefaultAxis& entry : table)
-    for (int j = 1; j <= joysticks; ++j) Append(lines, {entry.name, &axis, 0.0f, 0.2f, 1.0f, kJoystickType, entry.axis, j});
+    for (int j = 1; j <= joysticks; ++j)
+      Append(lines, {entry.name, &axis, 0.0f, 0.2f, 1.0f, kJoystickType, entry.axis, j});
   return lines;
 }
 

@@ -34,11 +34,9 @@ class InputAxisGenerator : public engine::Behaviour {
                            std::string& error, int* appended = nullptr);
 
   /// `lines` with the default blocks of the A/B/X/Y family after the last.
-  static std::vector<std::string> GenerateDefaultXboxAxes(std::vector<std::string> lines,
-                                                          const InputManagerAxis& axis);
+  static std::vector<std::string> GenerateDefaultXboxAxes(std::vector<std::string> lines, const InputManagerAxis& axis);
   /// `lines` with the default blocks of the square/cross/circle/triangle family after the last.
-  static std::vector<std::string> GenerateDefaultPS4Axes(std::vector<std::string> lines,
-                                                         const InputManagerAxis& axis);
+  static std::vector<std::string> GenerateDefaultPS4Axes(std::vector<std::string> lines, const InputManagerAxis& axis);
   /// `lines` with the template's blocks after the last.
   static std::vector<std::string> GenerateInputAxes(std::vector<std::string> lines, const InputManagerAxis& axis);
 

@@ -8,9 +8,7 @@
 
 namespace {
 
-std::string Failure(const std::filesystem::path& path, int code) {
-  return path.string() + ": " + std::strerror(code);
-}
+std::string Failure(const std::filesystem::path& path, int code) { return path.string() + ": " + std::strerror(code); }
 
 }  // namespace
 

@@ -1,42 +1,25 @@
 #include "game/input/touch_controls.h"
 
+#include "engine/core/asset_paths.h"
+
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
-const char* const TouchControls::kJson = R"({
-    "name": "TouchControls",
-    "maps": [
-        {
-            "name": "New action map",
-            "id": "0ad86f5e-8fb2-4cf8-9032-c04c11915302",
-            "actions": [
-                {
-                    "name": "New action",
-                    "type": "PassThrough",
-                    "id": "6bba00d9-8d0b-46d5-8079-9307cc28b5df",
-                    "expectedControlType": "Touch",
-                    "processors": "",
-                    "interactions": "Press"
-                }
-            ],
-            "bindings": [
-                {
-                    "name": "",
-                    "id": "332ac96a-d66e-4fc3-adc7-5e5f97c31463",
-                    "path": "",
-                    "interactions": "Press",
-                    "processors": "",
-                    "groups": "",
-                    "action": "New action",
-                    "isComposite": false,
-                    "isPartOfComposite": false
-                }
-            ]
-        }
-    ],
-    "controlSchemes": []
-})";
+namespace {
+constexpr const char* kAssetPath = "input/TouchControls.json";
+}  // namespace
 
-TouchControls::TouchControls() : asset_(engine::InputActionAsset::FromJson(kJson)) {
+std::string TouchControls::AssetText() {
+  const auto file = engine::AssetPaths::Resolve(kAssetPath);
+  std::ifstream in(file.value_or(kAssetPath), std::ios::binary);
+  if (!file || !in) throw std::runtime_error(std::string("the touch action asset ") + kAssetPath + " cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TouchControls::TouchControls() : asset_(engine::InputActionAsset::FromJson(AssetText())) {
   m_Newactionmap = asset_->FindActionMap("New action map", true);
   m_Newactionmap_Newaction = m_Newactionmap->FindAction("New action", true);
 }

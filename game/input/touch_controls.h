@@ -39,14 +39,16 @@ class NewactionmapActions {
 };
 
 /// The action asset "TouchControls": one map with one touch-press action,
-/// built from fixed JSON text. Whoever makes one enables and disposes of it.
+/// built from the content file input/TouchControls.json. Whoever makes one
+/// enables and disposes of it.
 class TouchControls {
  public:
-  /// The JSON text the asset is built from.
-  static const char* const kJson;
+  /// The JSON text the asset is built from; throws std::runtime_error when
+  /// the file cannot be read.
+  static std::string AssetText();
 
   /// Builds the asset; throws engine::InputActionError when the text lacks
-  /// the map or the action.
+  /// the map or the action, std::runtime_error when it cannot be read.
   TouchControls();
   TouchControls(const TouchControls&) = delete;
   TouchControls& operator=(const TouchControls&) = delete;

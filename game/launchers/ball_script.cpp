@@ -3,8 +3,8 @@
 #include "engine/core/transform.h"
 #include "engine/physics2d/spring_joint2d.h"
 #include "engine/render/sorting_layer.h"
-#include "game/launchers/band_script.h"
 #include "game/launchers/ball_drag.h"
+#include "game/launchers/band_script.h"
 
 #include <glm/geometric.hpp>
 

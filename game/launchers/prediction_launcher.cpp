@@ -11,6 +11,13 @@
 
 #include <algorithm>
 
+engine::Vector3 PredictionLauncher::LaunchPoint() const {
+  // The ball stays above the ground; the aim keeps the whole pull.
+  engine::Vector3 point = transform().position() - pull;
+  point.y = std::max(point.y, lowestLaunchY);
+  return point;
+}
+
 void PredictionLauncher::OnMouseDown() {
   aiming = true;
   pull = engine::Vector3(0);
@@ -30,7 +37,6 @@ void PredictionLauncher::OnMouseDrag() {
   pointer.z = seat.z;
   pull = seat - pointer;
   if (const float length = glm::length(pull); length > maxPull) pull *= maxPull / length;
-  pull.y = std::min(pull.y, seat.y - lowestLaunchY);
   PlaceBall();
   if (glm::length(pull) < minPull) return;
   // Every frame of the aim, changed or not: the copy of the projectile, drawn

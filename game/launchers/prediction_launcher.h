@@ -21,7 +21,8 @@ class PredictionLauncher : public engine::Behaviour {
   float forceFactor = 4;
   /// The longest pull, in world units.
   float maxPull = 2.5f;
-  /// The launch point stays at or above this height (the ground under the seat).
+  /// The ball, and so the launch point, stays at or above this height (the
+  /// ground under the seat); a pull below it still aims with its full length.
   float lowestLaunchY = -1e9f;
   /// Pulls shorter than this launch nothing.
   float minPull = 0.2f;
@@ -38,7 +39,7 @@ class PredictionLauncher : public engine::Behaviour {
   static void Register();
 
  private:
-  engine::Vector3 LaunchPoint() const { return transform().position() - pull; }
+  engine::Vector3 LaunchPoint() const;
   void PlaceBall();
 
   bool aiming = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/math.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/particle_system.h"
 

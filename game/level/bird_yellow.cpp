@@ -23,8 +23,7 @@ void BirdYellow::OnMouseDown() {
 
 void BirdYellow::OnMouseDrag() {
   if (_rigidbody2D)
-    _rigidbody2D->SetPosition(
-        game::PulledBirdPosition(game::PointerWorldPosition(), _startPosition, _maxDragDistance));
+    _rigidbody2D->SetPosition(game::PulledBirdPosition(game::PointerWorldPosition(), _startPosition, _maxDragDistance));
 }
 
 void BirdYellow::OnMouseUp() {

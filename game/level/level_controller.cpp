@@ -79,9 +79,10 @@ void LevelController::GoToNextLevel() {
 }
 
 void LevelController::BonusPlay() {
-  if (ads) ads->PlayRewardedAd([self = engine::Ref<LevelController>(this)] {
-    if (self) self->OnRewardedAdSuccess();
-  });
+  if (ads)
+    ads->PlayRewardedAd([self = engine::Ref<LevelController>(this)] {
+      if (self) self->OnRewardedAdSuccess();
+    });
 }
 
 void LevelController::OnRewardedAdSuccess() {
@@ -94,9 +95,9 @@ void LevelController::RaiseLevelReached(std::int32_t buildIndex) {
 }
 
 bool LevelController::PlaysAdAfter(const std::string& sceneName) {
-  static constexpr std::array<std::string_view, 13> kAdLevels = {
-      "Level4",  "Level9",  "Level14", "Level19", "Level24", "Level29", "Level34",
-      "Level39", "Level44", "Level49", "Level54", "Level59", "Level64"};
+  static constexpr std::array<std::string_view, 13> kAdLevels = {"Level4",  "Level9",  "Level14", "Level19", "Level24",
+                                                                 "Level29", "Level34", "Level39", "Level44", "Level49",
+                                                                 "Level54", "Level59", "Level64"};
   for (std::string_view name : kAdLevels)
     if (name == sceneName) return true;
   return false;

@@ -99,7 +99,8 @@ void LevelFeedback::ShowClear() {
   for (size_t i = 0; i < stars.size(); ++i) SetActive(stars[i].get(), static_cast<std::int32_t>(i) < starsEarned);
   if (banner)
     if (auto* rect = banner->GetComponent<engine::RectTransform>()) {
-      const float t = std::clamp(static_cast<float>(controller_->timerValue) / static_cast<float>(controller_->timerEnd), 0.0f, 1.0f);
+      const float t = std::clamp(
+          static_cast<float>(controller_->timerValue) / static_cast<float>(controller_->timerEnd), 0.0f, 1.0f);
       // Eases out: quick at first, settling at the top.
       const float eased = 1 - (1 - t) * (1 - t);
       rect->anchoredPosition.y = bannerFrom + (bannerTo - bannerFrom) * eased;

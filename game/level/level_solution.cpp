@@ -8,13 +8,12 @@
 #include <cmath>
 #include <fstream>
 
-
 nlohmann::json ToJson(const LevelSolution& s) {
   nlohmann::json shots = nlohmann::json::array();
   for (const LevelShot& shot : s.shots) shots.push_back({{"angle", shot.angle}, {"pull", shot.pull}});
-  return {{"level", s.level},           {"seed", s.seed},   {"birdsOffered", s.birdsOffered},
-          {"shots", shots},             {"score", s.score}, {"health", s.health},
-          {"seedsHeld", s.seedsHeld},   {"seedsTried", s.seedsTried}, {"events", s.events}};
+  return {{"level", s.level},  {"seed", s.seed},     {"birdsOffered", s.birdsOffered}, {"shots", shots},
+          {"score", s.score},  {"health", s.health}, {"seedsHeld", s.seedsHeld},       {"seedsTried", s.seedsTried},
+          {"events", s.events}};
 }
 
 bool LevelSolutionFromJson(const nlohmann::json& j, LevelSolution& s) {
@@ -49,7 +48,6 @@ bool LoadLevelSolution(const std::filesystem::path& file, LevelSolution& solutio
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   return !j.is_discarded() && LevelSolutionFromJson(j, solution);
 }
-
 
 engine::Vector2 ReleasePoint(engine::Vector2 rest, float fullPull, const LevelShot& shot) {
   const float radians = shot.angle * 3.14159265358979f / 180.0f;

@@ -41,7 +41,6 @@ bool LevelSolutionFromJson(const nlohmann::json& json, LevelSolution& solution);
 /// Reads content/solutions/NAME.json style files; false when missing or not a solution.
 bool LoadLevelSolution(const std::filesystem::path& file, LevelSolution& solution);
 
-
 /// Where the pointer lets go of a bird resting at `rest` for `shot`: pulled back
 /// against the flight by `shot.pull` × `fullPull` world units.
 engine::Vector2 ReleasePoint(engine::Vector2 rest, float fullPull, const LevelShot& shot);

@@ -32,8 +32,7 @@ bool MonsterBase::ShouldDieFromCollision(const engine::Collision2D& collision) c
 engine::Routine MonsterBase::Die() {
   _hasDied = true;
   ScoreScript::scoreValue += 100;
-  if (FloatingPoints)
-    engine::Instantiate(FloatingPoints.get(), transform().position(), engine::Quaternion(1, 0, 0, 0));
+  if (FloatingPoints) engine::Instantiate(FloatingPoints.get(), transform().position(), engine::Quaternion(1, 0, 0, 0));
   if (auto* renderer = GetComponent<engine::SpriteRenderer>()) renderer->sprite = _deadSprite;
   StartCoroutine(CountupScore());
   OnDeath();

@@ -3,12 +3,13 @@
 #include "backend/deployment_settings.h"
 #include "backend/embedded/embedded_backend_client.h"
 #include "backend/http/http_backend_client.h"
+#include "backend/session_keeping_client.h"
 #include "engine/app/application.h"
 #include "engine/core/asset_paths.h"
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/device_id.h"
 #include "engine/platform/credential_store.h"
+#include "engine/platform/device_id.h"
 
 #include <exception>
 #include <utility>
@@ -41,8 +42,8 @@ std::unique_ptr<backend::BackendClient> MakeClient(const engine::Application& ap
     }
   }
   // Without a data directory the embedded service still runs, but forgets everything at exit.
-  const std::filesystem::path file = app.dataDir().empty() ? std::filesystem::path(":memory:")
-                                                           : app.dataDir() / "backend.db";
+  const std::filesystem::path file =
+      app.dataDir().empty() ? std::filesystem::path(":memory:") : app.dataDir() / "backend.db";
   try {
     return std::make_unique<backend::EmbeddedBackendClient>(file);
   } catch (const std::exception& error) {
@@ -57,7 +58,8 @@ std::unique_ptr<backend::BackendClient> MakeClient(const engine::Application& ap
 OnlineService::OnlineService(std::unique_ptr<backend::BackendClient> client,
                              std::unique_ptr<engine::CredentialStore> credentials, std::string titleIdSetting,
                              std::string deviceId)
-    : client_(std::move(client)),
+    // The session outlives scenes: each scene's leaderboard component logs in again.
+    : client_(std::make_unique<backend::SessionKeepingClient>(std::move(client))),
       credentials_(std::move(credentials)),
       titleIdSetting_(std::move(titleIdSetting)),
       deviceId_(std::move(deviceId)) {}
@@ -68,8 +70,7 @@ void OnlineService::Install(engine::Application& app) {
   std::string titleId = LoadTitleId();
   auto client = MakeClient(app);
   client->SetTitleId(titleId);
-  app.runtime().AddSystem(std::make_unique<OnlineService>(std::move(client),
-                                                          engine::PlatformCredentialStore(),
+  app.runtime().AddSystem(std::make_unique<OnlineService>(std::move(client), engine::PlatformCredentialStore(),
                                                           std::move(titleId), engine::DeviceId::Get(app.dataDir())));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/client.h"
+#include "backend/session_keeping_client.h"
 #include "engine/core/system.h"
 #include "engine/platform/credential_store.h"
 
@@ -19,7 +20,8 @@ namespace game {
 /// start of the frame, on the main thread.
 class OnlineService final : public engine::System {
  public:
-  /// Takes the client (already configured with the game's title id) and the credential store.
+  /// Takes the client (already configured with the game's title id) and the credential store;
+  /// the client is kept behind a SessionKeepingClient, so the session lasts across scenes.
   OnlineService(std::unique_ptr<backend::BackendClient> client, std::unique_ptr<engine::CredentialStore> credentials,
                 std::string titleIdSetting, std::string deviceId);
   ~OnlineService() override;
@@ -33,6 +35,8 @@ class OnlineService final : public engine::System {
 
   /// The backend client all online components share.
   backend::BackendClient& client() { return *client_; }
+  /// The client behind it that reaches the service (HTTP or embedded), for tests and tools.
+  backend::BackendClient& transport() { return client_->inner(); }
   /// Where passwords are kept.
   engine::CredentialStore& credentials() { return *credentials_; }
   /// The deployment's title id ("" when the settings could not be read).
@@ -44,7 +48,7 @@ class OnlineService final : public engine::System {
   void BeginFrame(engine::Runtime&) override;
 
  private:
-  std::unique_ptr<backend::BackendClient> client_;
+  std::unique_ptr<backend::SessionKeepingClient> client_;
   std::unique_ptr<engine::CredentialStore> credentials_;
   std::string titleIdSetting_;
   std::string deviceId_;

@@ -62,7 +62,8 @@ void PlayFabLogin::OnRegisterSuccess(const backend::RegisterResult&) { Remember(
 void PlayFabLogin::Remember() {
   Debug::Log("Congratulations, you made your first successful API call!");
   engine::PlayerPrefs::SetString(kEmailKey, userEmail.value_or(""));
-  if (game::OnlineService* online = Online()) online->credentials().Store(kPasswordKey, userPassword.value.value_or(""));
+  if (game::OnlineService* online = Online())
+    online->credentials().Store(kPasswordKey, userPassword.value.value_or(""));
   if (loginPanel) loginPanel->SetActive(false);
 }
 

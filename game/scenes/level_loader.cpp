@@ -8,9 +8,7 @@ void levelloader::Update() {
   if (engine::Input::GetMouseButtonDown(1)) LoadNextLevel();
 }
 
-void levelloader::LoadNextLevel() {
-  StartCoroutine(LoadLevel(engine::SceneManager::GetActiveScene().buildIndex + 1));
-}
+void levelloader::LoadNextLevel() { StartCoroutine(LoadLevel(engine::SceneManager::GetActiveScene().buildIndex + 1)); }
 
 engine::Routine levelloader::LoadLevel(int levelIndex) {
   if (transition) transition->SetTrigger("Start");

@@ -15,9 +15,11 @@ engine::RenderSystem* Renderer() { return engine::Runtime::CurrentSystem<engine:
 /// Keeps `group`'s volume following `slider`.
 void Bind(engine::Slider* slider, const char* group) {
   if (!slider) return;
-  if (engine::AudioSystem* audio = engine::Runtime::CurrentSystem<engine::AudioSystem>()) slider->SetValueWithoutNotify(audio->GetVolume(group));
+  if (engine::AudioSystem* audio = engine::Runtime::CurrentSystem<engine::AudioSystem>())
+    slider->SetValueWithoutNotify(audio->GetVolume(group));
   slider->onValueChanged.AddListener([s = engine::Ref<engine::Slider>(slider), group] {
-    if (engine::AudioSystem* audio = engine::Runtime::CurrentSystem<engine::AudioSystem>(); audio && s) audio->SetVolume(group, s->value());
+    if (engine::AudioSystem* audio = engine::Runtime::CurrentSystem<engine::AudioSystem>(); audio && s)
+      audio->SetVolume(group, s->value());
   });
 }
 

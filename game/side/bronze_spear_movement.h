@@ -10,7 +10,7 @@ class BronzeSpearMovement : public engine::Behaviour {
   engine::Vector3 startPosition{0, 0, 0};
   float frequency = 5;  ///< radians per second
   float magnitude = 5;
-  float offset = 0;     ///< radians
+  float offset = 0;  ///< radians
 
   void Start() override;
   void Update() override;

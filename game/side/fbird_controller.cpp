@@ -9,5 +9,6 @@ void fbirdcontroller::Start() { bird = GetComponent<engine::Rigidbody2D>(); }
 void fbirdcontroller::Update() {
   const bool jump = engine::Input::GetKeyDown("space") || (engine::Input::GetButtonDown("Fire1") && !PointerOnUi());
   if (jump && bird) bird->SetVelocity({0, kJumpSpeed});
-  if (engine::Input::GetKeyDown("r")) engine::SceneManager::LoadSceneAsync(engine::SceneManager::GetActiveScene().buildIndex);
+  if (engine::Input::GetKeyDown("r"))
+    engine::SceneManager::LoadSceneAsync(engine::SceneManager::GetActiveScene().buildIndex);
 }

@@ -41,9 +41,7 @@ void FlappyRun::OnCollisionEnter2D(const engine::Collision2D&) {
   if (restartPanel) restartPanel->SetActive(true);
 }
 
-void FlappyRun::Restart() {
-  engine::SceneManager::LoadSceneAsync(engine::SceneManager::GetActiveScene().buildIndex);
-}
+void FlappyRun::Restart() { engine::SceneManager::LoadSceneAsync(engine::SceneManager::GetActiveScene().buildIndex); }
 
 void FlappyRun::Show() {
   if (distanceLabel) distanceLabel->text = std::to_string(static_cast<int>(std::floor(distance))) + " m";

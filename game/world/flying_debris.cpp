@@ -46,8 +46,7 @@ void iceflysapart::DestroySelf() {
 const DebrisKind& planksflyapart::kind() const { return kPlank; }
 void planksflyapart::DestroySelf() {
   ScoreScript::scoreValue += 5;
-  if (FloatingPoints)
-    engine::Instantiate(FloatingPoints.get(), transform().position(), engine::Quaternion(1, 0, 0, 0));
+  if (FloatingPoints) engine::Instantiate(FloatingPoints.get(), transform().position(), engine::Quaternion(1, 0, 0, 0));
   engine::Destroy(&gameObject());
 }
 

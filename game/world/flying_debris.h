@@ -10,9 +10,9 @@
 
 /// The draw ranges and cues of one kind of debris fragment.
 struct DebrisKind {
-  int spin;               ///< S: torques drawn from -S to S - 1
-  float spread;           ///< H: horizontal push within authored x +/- H
-  float reach;            ///< L: vertical push between authored y and authored x + L
+  int spin;                  ///< S: torques drawn from -S to S - 1
+  float spread;              ///< H: horizontal push within authored x +/- H
+  float reach;               ///< L: vertical push between authored y and authored x + L
   float minDelay, maxDelay;  ///< D: seconds before DestroySelf
   std::initializer_list<const char*> cues;
 };

@@ -6,7 +6,8 @@
 
 void ShatteredCrates::Start() {
   childrenRbs.clear();
-  for (engine::Rigidbody2D* rb : gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) childrenRbs.emplace_back(rb);
+  for (engine::Rigidbody2D* rb : gameObject().GetComponentsInChildren<engine::Rigidbody2D>())
+    childrenRbs.emplace_back(rb);
   for (const engine::Ref<engine::Rigidbody2D>& rb : childrenRbs) {
     randomTorque = engine::Random::Range(-100.0f, 100.0f);
     randomDirX = engine::Random::Range(-200.0f, 200.0f);

@@ -31,7 +31,8 @@ void wavepoly::SetFrame(std::int32_t v) {
 
 engine::Routine wavepoly::AddSpriteCollider(engine::SpriteHandle sprite) {
   spritesList.push_back(sprite);
-  const auto frame = static_cast<std::int32_t>(std::find(spritesList.begin(), spritesList.end(), sprite) - spritesList.begin());
+  const auto frame =
+      static_cast<std::int32_t>(std::find(spritesList.begin(), spritesList.end(), sprite) - spritesList.begin());
   auto& collider = gameObject().AddComponent<engine::PolygonCollider2D>();
   collider.SetTrigger(iStrigger);
   collider.GenerateFromSprite();

@@ -95,7 +95,7 @@ TEST(EmbeddedClientTest, RefusalsArriveThroughTheErrorCallback) {
        [&](ErrorCallback onError) {
          client.LoginWithEmail({kTitle, "b@example.com", "123456"}, {}, onError);
        },
-       ErrorCode::AccountNotFound},
+       ErrorCode::InvalidPassword},
   };
   for (const Case& c : cases) {
     std::optional<BackendError> error;

@@ -9,6 +9,7 @@
 
 #include "backend/http/http_backend_client.h"
 #include "backend/server/backend_server.h"
+#include "backend/session_keeping_client.h"
 #include "backend_test_support.h"
 
 namespace backend {
@@ -144,9 +145,9 @@ TEST_F(HttpClientTest, FailuresArriveAsErrorObjectsInsidePoll) {
   client.LoginWithEmail({"", "ann@example.com", "secret1"}, unknown.OnResult(), unknown.OnError());
   Wait(client, unknown);
   ASSERT_TRUE(unknown.error);
-  EXPECT_EQ(unknown.error->code, ErrorCode::AccountNotFound);
-  EXPECT_EQ(unknown.error->httpStatus, 404);
-  EXPECT_NE(unknown.error->Report().find("AccountNotFound"), std::string::npos);
+  EXPECT_EQ(unknown.error->code, ErrorCode::InvalidPassword) << "an unknown address reads as a wrong password";
+  EXPECT_EQ(unknown.error->httpStatus, 401);
+  EXPECT_NE(unknown.error->Report().find("InvalidPassword"), std::string::npos);
 
   Answer<RegisterResult> registered;
   client.Register({"", "ann@example.com", "secret1", std::nullopt}, registered.OnResult(), registered.OnError());
@@ -163,6 +164,7 @@ TEST_F(HttpClientTest, FailuresArriveAsErrorObjectsInsidePoll) {
   Wait(client, wrong);
   ASSERT_TRUE(wrong.error);
   EXPECT_EQ(wrong.error->code, ErrorCode::InvalidPassword);
+  EXPECT_EQ(wrong.error->message, unknown.error->message) << "the same answer whether the address is known or not";
   EXPECT_EQ(client.PlayerId(), registered.result->playerId) << "a failed login keeps the last session";
 }
 
@@ -276,6 +278,53 @@ TEST_F(HttpClientTest, TlsNeedsUsableFiles) {
   options.keyFile.clear();
   BackendServer halfConfigured(service_, options);
   EXPECT_THROW(halfConfigured.Start(), std::runtime_error);
+}
+
+// A scene change logs in again with the same device id: the kept session answers, so a
+// burst of scenes never meets the server's login limit and no score is dropped; another
+// identity, or a session the server no longer knows, asks the server again.
+TEST_F(HttpClientTest, ALoginForTheLiveIdentityAnswersFromTheKeptSession) {
+  ServerOptions options = LoopbackOptions();
+  options.loginsPerAddress = {0.01, 2};
+  StartServer(options);
+  auto http = std::make_unique<HttpBackendClient>(Url());
+  http->SetTitleId(kTitle);
+  SessionKeepingClient client(std::move(http));
+
+  Answer<LoginResult> first;
+  client.LoginWithCustomId({"", "device-1", true, {true}}, first.OnResult(), first.OnError());
+  Wait(client, first);
+  ASSERT_TRUE(first.result) << first.error->Report();
+  EXPECT_TRUE(first.result->newlyCreated);
+  Answer<UpdateDisplayNameResult> named;
+  client.UpdateDisplayName({"Ann", {}, {}}, named.OnResult(), named.OnError());
+  Wait(client, named);
+  ASSERT_TRUE(named.result);
+  for (int scene = 0; scene < 12; ++scene) {
+    Answer<LoginResult> again;
+    client.LoginWithCustomId({"", "device-1", true, {true}}, again.OnResult(), again.OnError());
+    EXPECT_FALSE(again.done()) << "answers arrive in a Poll, as from the server";
+    Wait(client, again);
+    ASSERT_TRUE(again.result) << "scene " << scene << ": " << again.error->Report();
+    EXPECT_EQ(again.result->sessionTicket, first.result->sessionTicket);
+    EXPECT_FALSE(again.result->newlyCreated);
+    ASSERT_TRUE(again.result->infoResultPayload.playerProfile);
+    EXPECT_EQ(again.result->infoResultPayload.playerProfile->displayName, "Ann") << "the name set since the login";
+  }
+  Answer<UpdateStatisticsResult> score;
+  client.UpdateStatistics({{{"VantorLB", 40275}}, {}, {}}, score.OnResult(), score.OnError());
+  Wait(client, score);
+  EXPECT_TRUE(score.result) << "the score of the last scene goes through";
+
+  Answer<LoginResult> other;
+  client.LoginWithCustomId({"", "device-2", true, {true}}, other.OnResult(), other.OnError());
+  Wait(client, other);
+  ASSERT_TRUE(other.result) << "another identity asks the server (the second login of the burst)";
+  Answer<LoginResult> back;
+  client.LoginWithCustomId({"", "device-1", true, {true}}, back.OnResult(), back.OnError());
+  Wait(client, back);
+  ASSERT_TRUE(back.error) << "and so does the first one again, now over the server's limit";
+  EXPECT_EQ(back.error->code, ErrorCode::TooManyRequests);
 }
 
 }  // namespace

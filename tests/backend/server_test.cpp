@@ -223,14 +223,66 @@ TEST_F(ServerTest, LoginsAreThrottledPerAddressAndPerAccount) {
   perAccount.loginsPerAccount = {0.01, 2};
   StartServer(perAccount);
   const json guess = {{"titleId", kTitle}, {"email", "ann@example.com"}, {"password", "guess-1"}};
-  ExpectError(Post("/v1/login/email", guess), 404, "AccountNotFound", "first guess");
-  ExpectError(Post("/v1/login/email", guess), 404, "AccountNotFound", "second guess");
+  ExpectError(Post("/v1/login/email", guess), 401, "InvalidPassword", "first guess");
+  ExpectError(Post("/v1/login/email", guess), 401, "InvalidPassword", "second guess");
   json otherCase = guess;
   otherCase["email"] = "ANN@example.com";
   ExpectError(Post("/v1/login/email", otherCase), 429, "TooManyRequests", "third guess, other letter case");
   json otherAccount = guess;
   otherAccount["email"] = "bob@example.com";
-  ExpectError(Post("/v1/login/email", otherAccount), 404, "AccountNotFound", "another account is not held up");
+  ExpectError(Post("/v1/login/email", otherAccount), 401, "InvalidPassword", "another account is not held up");
+}
+
+/// POSTs `body` from the loopback address `source` (127.0.0.2, ...), as another machine would.
+Answer PostFrom(const char* source, int port, const std::string& path, const json& body) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  ::inet_pton(AF_INET, source, &from.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  Answer answer;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+    const std::string text = body.dump();
+    const std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                                "Content-Length: " + std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" +
+                                text;
+    if (::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+      std::string reply;
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) reply.append(buffer, static_cast<size_t>(n));
+      if (reply.size() > 12) answer.status = std::stoi(reply.substr(9, 3));
+      if (const auto end = reply.find("\r\n\r\n"); end != std::string::npos)
+        answer.body = json::parse(reply.substr(end + 4), nullptr, false);
+    }
+  }
+  ::close(fd);
+  return answer;
+}
+
+// Guesses from many other addresses never lock the owner out: failed logins are
+// counted per account and address, so each guessing address is slowed on its own.
+TEST_F(ServerTest, GuessesFromOtherAddressesNeverHoldUpTheOwner) {
+  ServerOptions options = Unlimited();
+  options.loginsPerAccount = {0.01, 2};
+  StartServer(options);
+  ASSERT_EQ(Post("/v1/register", json{{"titleId", kTitle}, {"email", "ann@example.com"}, {"password", "correct horse"}})
+                .status,
+            200);
+  const json guess = {{"titleId", kTitle}, {"email", "ann@example.com"}, {"password", "guess-1"}};
+  const char* attackers[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"};
+  for (const char* attacker : attackers)
+    for (int i = 0; i < 2; ++i)
+      ExpectError(PostFrom(attacker, server_->port(), "/v1/login/email", guess), 401, "InvalidPassword", attacker);
+  ExpectError(PostFrom("127.0.0.2", server_->port(), "/v1/login/email", guess), 429, "TooManyRequests",
+              "a guessing address is slowed");
+  const json owner = {{"titleId", kTitle}, {"email", "ann@example.com"}, {"password", "correct horse"}};
+  EXPECT_EQ(PostFrom("127.0.0.9", server_->port(), "/v1/login/email", owner).status, 200)
+      << "the owner's right password from an address that has not been failing";
+  EXPECT_EQ(Post("/v1/login/email", owner).status, 200) << "and again, from yet another address";
 }
 
 // A page on another origin reaches the API only when its origin is allowed: the preflight

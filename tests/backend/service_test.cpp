@@ -157,11 +157,11 @@ TEST_F(ServiceTest, EmailAccountsLogInWithTheirPasswordOnly) {
       {"unknown address",
        LoginWithEmailRequest{kTitle, "bob@example.com", "correct horse"},
        {},
-       ErrorCode::AccountNotFound},
+       ErrorCode::InvalidPassword},
       {"account of another title",
        LoginWithEmailRequest{kOtherTitle, "ann@example.com", "correct horse"},
        {},
-       ErrorCode::AccountNotFound},
+       ErrorCode::InvalidPassword},
       {"address taken, other case",
        {},
        RegisterRequest{kTitle, "ANN@example.com", "another1", {}},
@@ -296,6 +296,14 @@ TEST_F(ServiceTest, DisplayNameIsAbsentUntilSetAndEmptyCountsAsSet) {
                         {std::string(26, 'a'), false},
                         {"line\nbreak", false},
                         {"\xFF\xFE", false},
+                        {"Ann\xC2\x85", false},                  // U+0085, a C1 control
+                        {"\xE2\x80\xAEnnA", false},              // U+202E right-to-left override
+                        {"A\xE2\x81\xA6nn\xE2\x81\xA9", false},  // U+2066 and U+2069, an isolate
+                        {"A\xE2\x80\x8Bnn", false},              // U+200B zero-width space
+                        {"\xEF\xBB\xBF"
+                         "Ann",
+                         false},                               // U+FEFF
+                        {"J\xC3\xBCrgen \xE6\x9D\x8E", true},  // letters of any script still pass
                         {"x');DROP TABLE players;--", true}};
   std::optional<std::string> expected;
   for (const Case& c : cases) {

@@ -38,7 +38,8 @@ nlohmann::json Shot(float degrees) {
   nlohmann::json events = nlohmann::json::array();
   events.push_back({{"t", 0.5}, {"pointer", "down"}, {"world", {px, py}}});
   for (int i = 1; i <= 10; ++i)
-    events.push_back({{"t", 0.5 + 0.05 * i}, {"pointer", "move"}, {"world", {px + (tx - px) * i / 10, py + (ty - py) * i / 10}}});
+    events.push_back(
+        {{"t", 0.5 + 0.05 * i}, {"pointer", "move"}, {"world", {px + (tx - px) * i / 10, py + (ty - py) * i / 10}}});
   events.push_back({{"t", 1.2}, {"pointer", "up"}});
   return events;
 }
@@ -49,8 +50,8 @@ class LevelPlayTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   fs::path dir_ = fs::temp_directory_path() /
-                  ("vantor-e2e-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                   std::to_string(::getpid()));  // runs from two build trees keep apart
+                  ("vantor-e2e-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(::getpid()));  // runs from two build trees keep apart
 };
 
 TEST_F(LevelPlayTest, OneShotClearsLevel1AndOpensLevel2) {
@@ -76,10 +77,10 @@ TEST_F(LevelPlayTest, OneShotClearsLevel1AndOpensLevel2) {
 
 TEST_F(LevelPlayTest, WithoutAShotTheLevelWaitsAndTheBirdRests) {
   std::string output;
-  ASSERT_EQ(RunVantor("--headless --scene Level1 --seconds 3 --data-dir " + Path("data") + " --report " +
-                          Path("report.json"),
-                      output),
-            0)
+  ASSERT_EQ(
+      RunVantor("--headless --scene Level1 --seconds 3 --data-dir " + Path("data") + " --report " + Path("report.json"),
+                output),
+      0)
       << output;
   std::ifstream in(Path("report.json"));
   const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);

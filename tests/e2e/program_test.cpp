@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstring>
-#include <iterator>
-#include <vector>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,8 +59,8 @@ TEST_F(ProgramTest, HeadlessRunWithScriptedInputWritesTheReport) {
   std::ofstream(Path("input.json")) << R"([{"t": 0.1, "key": "down", "name": "s"},
                                           {"t": 0.2, "pointer": "down", "world": [1, 1]},
                                           {"t": 0.3, "pointer": "up"}])";
-  const RunResult run = Vantor("--headless --frames 30 --seed 7 --content " + fixtures_ + " --data-dir " + Path("data") +
-                         " --input " + Path("input.json") + " --report " + Path("report.json"));
+  const RunResult run = Vantor("--headless --frames 30 --seed 7 --content " + fixtures_ + " --data-dir " +
+                               Path("data") + " --input " + Path("input.json") + " --report " + Path("report.json"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto report = ReadJson(Path("report.json"));
   ASSERT_FALSE(report.is_discarded()) << run.output;
@@ -80,11 +80,11 @@ TEST_F(ProgramTest, HeadlessRunWithScriptedInputWritesTheReport) {
 
 TEST_F(ProgramTest, StopsAtTheQuitSceneOrAfterSeconds) {
   const RunResult run = Vantor("--headless --seconds 1 --content " + fixtures_ + " --data-dir " + Path("data") +
-                         " --report " + Path("report.json"));
+                               " --report " + Path("report.json"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(ReadJson(Path("report.json"))["frames"], 60);
   const RunResult quit = Vantor("--headless --frames 100 --quit-on-scene 0 --content " + fixtures_ + " --data-dir " +
-                          Path("data") + " --report " + Path("quit.json"));
+                                Path("data") + " --report " + Path("quit.json"));
   ASSERT_EQ(quit.exitCode, 0) << quit.output;
   EXPECT_EQ(ReadJson(Path("quit.json"))["frames"], 0) << "the start scene is reached before any frame";
 }
@@ -99,7 +99,7 @@ TEST_F(ProgramTest, AMissingSceneEndsWithOneClearLine) {
 TEST_F(ProgramTest, AnEmptyContentTreeStillStartsAndReports) {
   fs::create_directories(Path("empty"));
   const RunResult run = Vantor("--headless --frames 3 --content " + Path("empty") + " --data-dir " + Path("data") +
-                         " --report " + Path("report.json"));
+                               " --report " + Path("report.json"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto report = ReadJson(Path("report.json"));
   EXPECT_EQ(report["frames"], 3);
@@ -110,7 +110,7 @@ TEST_F(ProgramTest, BadOptionsAndScriptsAreRefused) {
   EXPECT_NE(Vantor("--headless --frames zero").exitCode, 0);
   std::ofstream(Path("bad.json")) << R"([{"t": 0.1, "key": "sideways", "name": "s"}])";
   const RunResult run = Vantor("--headless --frames 3 --content " + fixtures_ + " --data-dir " + Path("data") +
-                         " --input " + Path("bad.json"));
+                               " --input " + Path("bad.json"));
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.output.find("event 0"), std::string::npos) << run.output;
 }

@@ -60,8 +60,9 @@ TEST_F(SceneFlowTest, TapsAloneLeadFromALaunchIntoLevel1AndBackToTheMenu) {
     const char* scene;
     int buildIndex;
   };
-  for (const Stop s : {Stop{0.3, "Startup", 0}, Stop{1.2, "Demo", 78}, Stop{2.2, "Menu", 1}, Stop{3.2, "LevelSelect", 2},
-                       Stop{4.5, "Level1", 3}, Stop{5.3, "Level1", 3}, Stop{6.5, "Menu", 1}}) {
+  for (const Stop s :
+       {Stop{0.3, "Startup", 0}, Stop{1.2, "Demo", 78}, Stop{2.2, "Menu", 1}, Stop{3.2, "LevelSelect", 2},
+        Stop{4.5, "Level1", 3}, Stop{5.3, "Level1", 3}, Stop{6.5, "Menu", 1}}) {
     std::string output;
     const std::string report = Path("report.json");
     const int code = RunVantor("--headless --seconds " + std::to_string(s.seconds) + " --input " + Path("taps.json") +

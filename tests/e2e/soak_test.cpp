@@ -8,10 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,10 +61,17 @@ TEST_F(SoakTest, ASceneThatBreaksIsNamedAndFailsTheRun) {
   EXPECT_EQ(soak["faults"][0]["times"], 2);
 }
 
-// The game itself: every scene of the build list, two rounds of random input.
+// The game itself: every scene of the build list, two rounds of random input. The
+// development scenes write the axis settings file beside the content (DevTools appends
+// axis blocks), so the soak plays a scratch tree: the game's content through a link and
+// a copy of the settings.
 TEST_F(SoakTest, EverySceneOfTheGameTakesRandomInputWithoutAFault) {
+  const fs::path tree = dir_ / "tree";
+  fs::create_directories(tree / "ProjectSettings");
+  fs::create_directory_symlink(VANTOR_SOURCE_DIR "/content", tree / "content");
+  fs::copy_file(VANTOR_SOURCE_DIR "/ProjectSettings/InputManager.asset", tree / "ProjectSettings/InputManager.asset");
   int exitCode = 0;
-  const auto report = Soak("--soak 2 --seed 7", exitCode);
+  const auto report = Soak("--soak 2 --seed 7 --content " + (tree / "content").string(), exitCode);
   ASSERT_TRUE(report.contains("soak")) << "no report (exit " << exitCode << ")";
   const auto& soak = report["soak"];
   EXPECT_EQ(exitCode, 0);

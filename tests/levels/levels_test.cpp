@@ -69,9 +69,7 @@ class LevelSceneTest : public ::testing::TestWithParam<std::string> {
     return app;
   }
 
-  bool Solution(LevelSolution& solution) const {
-    return LoadLevelSolution(SolutionFile(), solution);
-  }
+  bool Solution(LevelSolution& solution) const { return LoadLevelSolution(SolutionFile(), solution); }
   fs::path SolutionFile() const { return kContent / "solutions" / (GetParam() + ".json"); }
 
   /// Plays until the level is left (or a minute has passed),

@@ -77,11 +77,13 @@ void Harness::Press(const std::string& name) {
 }
 
 void Harness::PointerDown(engine::Vector2 world, int button) {
-  app_->input().Queue({engine::InputEvent::Kind::PointerDown, {}, button, engine::Application::WorldToScreen(world), true, {}});
+  app_->input().Queue(
+      {engine::InputEvent::Kind::PointerDown, {}, button, engine::Application::WorldToScreen(world), true, {}});
 }
 
 void Harness::PointerMove(engine::Vector2 world) {
-  app_->input().Queue({engine::InputEvent::Kind::PointerMove, {}, 0, engine::Application::WorldToScreen(world), true, {}});
+  app_->input().Queue(
+      {engine::InputEvent::Kind::PointerMove, {}, 0, engine::Application::WorldToScreen(world), true, {}});
 }
 
 void Harness::PointerUp(int button) {
@@ -90,8 +92,8 @@ void Harness::PointerUp(int button) {
 
 void Harness::JoystickButton(int joystick, int button, bool down) {
   const std::string key = engine::InputState::KeyOfCode(engine::JoystickButtonCode(joystick, button));
-  app_->input().Queue({down ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, key, 0, {0, 0},
-                       false, {}});
+  app_->input().Queue(
+      {down ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, key, 0, {0, 0}, false, {}});
 }
 
 engine::GameObject* Harness::Find(const std::string& idOrName) const {

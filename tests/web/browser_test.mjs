@@ -37,7 +37,7 @@ const cases = [
     name: 'a touch drag on the bird launches it and the score rises',
     run: async ({ open }) => {
       const game = await open('?scene=Level1');
-      const report = await launchBird(game);
+      const report = await launchBird(game, source);
       if (report.scoreValue <= 0) fail(`score ${report.scoreValue}`);
     },
   },
@@ -63,7 +63,7 @@ const cases = [
     name: 'two page loads keep the device id and the stored progress',
     run: async ({ open }) => {
       const first = await open('?scene=Level1');
-      const played = await launchBird(first);
+      const played = await launchBird(first, source);
       // The high score follows the score; once it stands still, the stored data catches up.
       let high = played.prefs.HighScore;
       for (let still = 0; still < 10; ) {

@@ -2,6 +2,7 @@
 // the browser, and one game page with its log, report and touch input. Used by the browser test
 // (tests/web/browser_test.mjs) and the browser benchmark (bench/web/browser_bench.mjs).
 import { spawn, execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 
@@ -126,13 +127,16 @@ export class Game {
   }
 }
 
-// Drags Level1's bird back and lets go; resolves with the report once the score has risen.
-export async function launchBird(game) {
+// Drags Level1's bird back and lets go along the first shot of the level's solution
+// (content/solutions/Level1.json, which the level solver keeps); resolves with the report once
+// the score has risen.
+export async function launchBird(game, sourceDir) {
+  const solution = JSON.parse(readFileSync(join(sourceDir, 'content/solutions/Level1.json'), 'utf8'));
+  const firstUp = solution.events.findIndex((e) => e.pointer === 'up');
+  const press = solution.events.find((e) => e.pointer === 'down').world;
+  const release = solution.events.slice(0, firstUp).reverse().find((e) => e.pointer === 'move').world;
   const before = await game.until('Level1', (r) => r.scene.name === 'Level1');
-  const bird = before.objects.find((o) => o.tag === 'Player' && o.components.some((c) => c.type === 'BirdNew'));
-  if (!bird) fail('Level1 has no bird');
-  const [x, y] = bird.position;
-  await game.drag(await game.worldToPage(before, [x, y]), await game.worldToPage(before, [x - 1.4, y - 0.6]));
+  await game.drag(await game.worldToPage(before, press), await game.worldToPage(before, release));
   return game.until('a score', (r) => r.scoreValue > before.scoreValue, 60000);
 }
 
@@ -147,7 +151,7 @@ export async function launch({ webDir, sourceDir, nodeModules }) {
     executablePath: chromium(),
     headless: true,
     args: [...(root ? ['--no-sandbox'] : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required'],
+           '--autoplay-policy=user-gesture-required'],  // as on a phone: sound waits for a touch
   });
   // A game page of `context` at `query` (?scene=Level1...), once its first frame is drawn;
   // `prepare(page)` runs before the page loads.

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   std::string file;
   std::string templateFile;
   CLI::App* xbox = app.add_subcommand("xbox", "the default axes of the A/B/X/Y pads, joysticks 1 to 8");
-  CLI::App* ps4 = app.add_subcommand("ps4", "the default axes of the square/cross/circle/triangle pads, joysticks 1 to 4");
+  CLI::App* ps4 =
+      app.add_subcommand("ps4", "the default axes of the square/cross/circle/triangle pads, joysticks 1 to 4");
   CLI::App* axisTemplate = app.add_subcommand("template", "one axis from a template, for its number of joysticks");
   axisTemplate->add_option("AXIS.json", templateFile, "the template's fields by name")->required();
   for (CLI::App* command : {xbox, ps4, axisTemplate})

@@ -148,7 +148,7 @@ def templates():
 
 def slider(id_, y):
     return obj(id_ + "Row", [rt((0, y), (720, 90))], [
-        label(id_ + "Label", {"music": "Music", "effects": "Effects"}[id_], (-230, 0), (260, 80), 40, INK, "MiddleLeft"),
+        label(id_ + "Label", {"musicVolume": "Music", "effectsVolume": "Effects"}[id_], (-230, 0), (260, 80), 40, INK, "MiddleLeft"),
         obj(id_, [rt((120, 0), (440, 34)), image(SPRITES + "bar_fill.svg", "#1a2b40c0", True),
                   {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "keyStep": 0.1,
                    "fillRect": {"ref": id_ + "Fill", "component": "RectTransform"},
@@ -163,15 +163,15 @@ def slider(id_, y):
 def settings_panel():
     return obj("settings", [stretch(), image(color=DIM, raycast=True),
                             {"type": "SettingsPanel",
-                             "musicSlider": {"ref": "music", "component": "Slider"},
-                             "effectsSlider": {"ref": "effects", "component": "Slider"},
+                             "musicSlider": {"ref": "musicVolume", "component": "Slider"},
+                             "effectsSlider": {"ref": "effectsVolume", "component": "Slider"},
                              "fullscreenCheck": {"ref": "fullscreenTick"},
                              "fullscreenRow": {"ref": "fullscreenRow"}},
                             {"type": "PanelSwitch", "panels": [{"ref": "settings"}]}], [
       obj("settingsBoard", [rt((0, 0), (860, 620)), image(SPRITES + "panel.svg", raycast=True)], [
         label("settingsTitle", "Settings", (0, 220), (700, 90), 64),
-        slider("music", 95),
-        slider("effects", -15),
+        slider("musicVolume", 95),
+        slider("effectsVolume", -15),
         obj("fullscreenRow", [rt((0, -125), (720, 90))], [
             label("fullscreenLabel", "Full screen", (-130, 0), (460, 80), 40, INK, "MiddleLeft"),
             obj("fullscreenBox", [rt((300, 0), (84, 84)), image(SCREENS + "checkbox.svg", raycast=True),
@@ -275,11 +275,14 @@ def menu():
                                     (400, 100))]),
     ], active=False)
     settings = {"id": "menuSettings", "template": "SettingsPanel"}
+    # The landed leaderboard panel is a canvas of its own (order 10): a dim layer
+    # under it keeps the menu's buttons from presses, its close button sits above.
     board = obj("leaderboardGroup", None, [
+        canvas("leaderboardDim", 9, [obj("leaderboardShade", [stretch(), image(color=DIM, raycast=True)])]),
         {"id": "leaderboard", "template": "LeaderboardPanel"},
-        canvas("leaderboardTop", 11, [button("leaderboardClose", "Close", (-190, 70), [call("flow", "PanelSwitch",
-                                                                                            "HideAll")],
-                                             (300, 96), (1, 0))]),
+        canvas("leaderboardTop", 11, [button("leaderboardClose", "Close", (0, 90), [call("flow", "PanelSwitch",
+                                                                                      "HideAll")],
+                                             (320, 100), (0.5, 0))]),
     ], active=False)
     return [camera(), backdrop(), music(),
             obj("birdArt", [{"type": "SpriteRenderer", "sprite": SPRITES + "bird_red.svg", "sortingOrder": 3}],

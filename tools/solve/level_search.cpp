@@ -20,8 +20,8 @@ LevelSearch::LevelSearch(TrialPool& pool, SearchOptions options, Progress progre
 
 std::vector<Shot> LevelSearch::CoarseGrid(BirdKind kind) {
   // A fixed-force bird ignores the pull; only its direction is searched.
-  const std::vector<float> pulls = kind == BirdKind::Fixed ? std::vector<float>{1.0f}
-                                                            : std::vector<float>{0.55f, 0.7f, 0.85f, 1.0f};
+  const std::vector<float> pulls =
+      kind == BirdKind::Fixed ? std::vector<float>{1.0f} : std::vector<float>{0.55f, 0.7f, 0.85f, 1.0f};
   std::vector<Shot> grid;
   for (float angle = kLowestAngle; angle <= kHighestAngle + 1e-3f; angle += kAngleStep)
     for (float pull : pulls) grid.push_back({angle, pull});

@@ -24,15 +24,15 @@ struct LevelReport {
   int birdsOffered = 0;
   int monsters = 0;
   bool loaded = false;
-  bool solved = false;       // a clearing sequence was found
-  std::vector<Shot> shots;   // the best clearing sequence (its length: the fewest birds that clear)
-  int seedsHeld = 0;         // seeds of the check for which it clears
+  bool solved = false;      // a clearing sequence was found
+  std::vector<Shot> shots;  // the best clearing sequence (its length: the fewest birds that clear)
+  int seedsHeld = 0;        // seeds of the check for which it clears
   int seedsTried = 0;
-  float health = 0;          // health left at the clear, with the search's seed
-  int score = 0;             // the level's score by the end of its clear, with the search's seed
-  double randomShare = 0;    // share of random scripts that clear
-  long trials = 0;           // replays the search ran
-  double seconds = 0;        // wall time of the search
+  float health = 0;        // health left at the clear, with the search's seed
+  int score = 0;           // the level's score by the end of its clear, with the search's seed
+  double randomShare = 0;  // share of random scripts that clear
+  long trials = 0;         // replays the search ran
+  double seconds = 0;      // wall time of the search
   /// Done: the solution clears for at least six of eight seeds within the health budget.
   bool done() const { return solved && seedsHeld * 8 >= seedsTried * 6 && health > 0; }
 };

@@ -67,9 +67,10 @@ float PlayingBirdHealth(const LevelController* controller) {
 }  // namespace
 
 nlohmann::json ToJson(const TrialResult& r) {
-  return {{"cleared", r.cleared}, {"gameOver", r.gameOver}, {"clearTime", r.clearTime},
-          {"monstersLeft", r.monstersLeft}, {"score", r.score}, {"health", r.health},
-          {"frames", r.frames}, {"endScene", r.endScene}, {"levelAt", r.levelAt}};
+  return {
+      {"cleared", r.cleared}, {"gameOver", r.gameOver}, {"clearTime", r.clearTime}, {"monstersLeft", r.monstersLeft},
+      {"score", r.score},     {"health", r.health},     {"frames", r.frames},       {"endScene", r.endScene},
+      {"levelAt", r.levelAt}};
 }
 
 TrialResult TrialResultFromJson(const nlohmann::json& j) {

@@ -21,15 +21,15 @@ struct TrialSpec {
 
 /// What a replay came to.
 struct TrialResult {
-  bool cleared = false;     // the clear sequence ran to its end and stored the next level
-  bool gameOver = false;    // the health meter ran out
-  double clearTime = -1;    // game time of the first clear frame
-  int monstersLeft = 0;     // monsters neither dead nor dying when the replay ended
-  int score = 0;            // the run score at the end
-  float health = 0;         // the playing bird's health at the first clear frame, else at the end
+  bool cleared = false;   // the clear sequence ran to its end and stored the next level
+  bool gameOver = false;  // the health meter ran out
+  double clearTime = -1;  // game time of the first clear frame
+  int monstersLeft = 0;   // monsters neither dead nor dying when the replay ended
+  int score = 0;          // the run score at the end
+  float health = 0;       // the playing bird's health at the first clear frame, else at the end
   long frames = 0;
   std::string endScene;
-  int levelAt = 0;          // "levelAt" in the preference store at the end
+  int levelAt = 0;  // "levelAt" in the preference store at the end
 };
 
 nlohmann::json ToJson(const TrialResult& result);

@@ -52,7 +52,8 @@ class ProgressBar {
     if (!shown_ || total == 0) return;
     constexpr int kWidth = 30;
     const int filled = static_cast<int>(kWidth * done / total);
-    std::fprintf(stderr, "\r%-24.24s [%s%s] %5zu/%-5zu", stage.c_str(), std::string(static_cast<size_t>(filled), '#').c_str(),
+    std::fprintf(stderr, "\r%-24.24s [%s%s] %5zu/%-5zu", stage.c_str(),
+                 std::string(static_cast<size_t>(filled), '#').c_str(),
                  std::string(static_cast<size_t>(kWidth - filled), '.').c_str(), done, total);
     std::fflush(stderr);
   }
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
   cli.add_option("--out", out, "where solutions go (default: CONTENT/solutions)");
   cli.add_option("-j,--jobs", jobs, "worker processes, each replaying levels in-process")->capture_default_str();
   cli.add_option("--seed", options.seed, "the seed the solutions are found with")->capture_default_str();
-  cli.add_option("--seeds", options.seeds, "seeds (from --seed on) each found clear is checked with")->capture_default_str();
+  cli.add_option("--seeds", options.seeds, "seeds (from --seed on) each found clear is checked with")
+      ->capture_default_str();
   cli.add_option("--beam", options.beam, "partial shot sequences carried from bird to bird")->capture_default_str();
   cli.add_option("--random", options.randomTrials, "random scripts played per level to measure its difficulty")
       ->capture_default_str();
@@ -103,15 +105,15 @@ int main(int argc, char** argv) {
     std::cerr << "vantor-solve: no level scene found under " << content << "/scenes\n";
     return 1;
   }
-  const std::filesystem::path outDir = out.empty() ? std::filesystem::path(content) / "solutions" : std::filesystem::path(out);
+  const std::filesystem::path outDir =
+      out.empty() ? std::filesystem::path(content) / "solutions" : std::filesystem::path(out);
   if (write) std::filesystem::create_directories(outDir);
 
   const auto started = std::chrono::steady_clock::now();
   solve::TrialPool pool(jobs, content);
   ProgressBar bar(progress);
-  solve::LevelSearch search(pool, options, [&](const std::string& stage, size_t done, size_t total) {
-    bar.Show(stage, done, total);
-  });
+  solve::LevelSearch search(pool, options,
+                            [&](const std::string& stage, size_t done, size_t total) { bar.Show(stage, done, total); });
 
   std::vector<solve::LevelReport> reports;
   int failures = 0;
@@ -142,14 +144,14 @@ int main(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-  std::printf("%-8s %5s %6s %7s %6s %7s %7s %6s %6s %5s  %s\n", "level", "birds", "fewest", "random", "seeds",
-              "health", "score", "2star", "3star", "done", "shots (angle@pull)");
+  std::printf("%-8s %5s %6s %7s %6s %7s %7s %6s %6s %5s  %s\n", "level", "birds", "fewest", "random", "seeds", "health",
+              "score", "2star", "3star", "done", "shots (angle@pull)");
   for (const auto& r : reports) {
     const StarThresholds stars = SuggestedStarThresholds(r.score);
     std::printf("%-8s %5d %6s %6.0f%% %3d/%-2d %7.1f %7d %6d %6d %5s  %s\n", r.level.c_str(), r.birdsOffered,
-                r.solved ? std::to_string(r.shots.size()).c_str() : "-", 100 * r.randomShare, r.seedsHeld,
-                r.seedsTried, r.health, r.score, r.solved ? stars.two : 0, r.solved ? stars.three : 0,
-                r.done() ? "yes" : "no", ShotsText(r.shots).c_str());
+                r.solved ? std::to_string(r.shots.size()).c_str() : "-", 100 * r.randomShare, r.seedsHeld, r.seedsTried,
+                r.health, r.score, r.solved ? stars.two : 0, r.solved ? stars.three : 0, r.done() ? "yes" : "no",
+                ShotsText(r.shots).c_str());
   }
   long trials = 0;
   for (const auto& r : reports) trials += r.trials;

@@ -14,8 +14,7 @@ constexpr double kHalfFrame = kFrame / 2;
 
 double ShotPlan::PressTime(size_t i) const {
   double t = kFirstPress;
-  for (size_t k = 0; k < i && k < birds_.size(); ++k)
-    t += (kDragFrames + 1) * kFrame + birds_[k].resetDelay + kSettle;
+  for (size_t k = 0; k < i && k < birds_.size(); ++k) t += (kDragFrames + 1) * kFrame + birds_[k].resetDelay + kSettle;
   return t;
 }
 

@@ -34,8 +34,7 @@ void WriteLine(FILE* out, const nlohmann::json& j) {
 
 }  // namespace
 
-TrialPool::TrialPool(int jobs, std::filesystem::path content)
-    : jobs_(std::max(1, jobs)), content_(std::move(content)) {
+TrialPool::TrialPool(int jobs, std::filesystem::path content) : jobs_(std::max(1, jobs)), content_(std::move(content)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "vantor-solve-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory under " + pattern);
   scratch_ = pattern;

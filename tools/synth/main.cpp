@@ -4,8 +4,8 @@
 #include "tools/synth/renderer.h"
 #include "tools/synth/wav_file.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -47,8 +47,8 @@ int Run(const std::string& recipePath, const std::string& outputPath, bool stats
       sum += s * s;
     }
     const double rms = samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
-    fmt::print("{}: {:.3f} s, peak {:.3f}, rms {:.3f}\n", outputPath,
-               static_cast<double>(samples.size()) / kSampleRate, peak, rms);
+    fmt::print("{}: {:.3f} s, peak {:.3f}, rms {:.3f}\n", outputPath, static_cast<double>(samples.size()) / kSampleRate,
+               peak, rms);
   }
   return 0;
 }

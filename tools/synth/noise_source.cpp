@@ -24,8 +24,7 @@ double NoiseSource::Next() {
       // A leaky integrator: the leak keeps it from wandering off to a large offset.
       brown_ = (brown_ + 0.02 * white) / 1.02;
       return brown_ * 3.5;
-    default:
-      return white;
+    default: return white;
   }
 }
 

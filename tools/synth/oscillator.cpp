@@ -28,25 +28,18 @@ double Oscillator::Next(double cycles) {
   const double step = std::fmin(std::fabs(cycles), 0.5);
   double value = 0.0;
   switch (wave_) {
-    case Wave::Sine:
-      value = std::sin(2.0 * std::numbers::pi * phase_);
-      break;
-    case Wave::Saw:
-      value = 2.0 * phase_ - 1.0 - PolyBlep(phase_, step);
-      break;
+    case Wave::Sine: value = std::sin(2.0 * std::numbers::pi * phase_); break;
+    case Wave::Saw: value = 2.0 * phase_ - 1.0 - PolyBlep(phase_, step); break;
     case Wave::Square: {
       value = phase_ < duty_ ? 1.0 : -1.0;
       value += PolyBlep(phase_, step);
       value -= PolyBlep(std::fmod(phase_ + 1.0 - duty_, 1.0), step);
       break;
     }
-    case Wave::Triangle:
-      value = 1.0 - 4.0 * std::fabs(phase_ - 0.5);
-      break;
+    case Wave::Triangle: value = 1.0 - 4.0 * std::fabs(phase_ - 0.5); break;
     case Wave::WhiteNoise:
     case Wave::PinkNoise:
-    case Wave::BrownNoise:
-      break;
+    case Wave::BrownNoise: break;
   }
   phase_ += step;
   if (phase_ >= 1.0) phase_ -= 1.0;

@@ -56,8 +56,8 @@ class ObjectReader {
     const json* value = Get(key);
     if (value == nullptr) return fallback;
     if (!value->is_number_integer() || value->get<long long>() < min || value->get<long long>() > max)
-      throw RecipeError(PathOf(key), fmt::format("must be a whole number from {} to {}, got {}", min, max,
-                                                 Describe(*value)));
+      throw RecipeError(PathOf(key),
+                        fmt::format("must be a whole number from {} to {}, got {}", min, max, Describe(*value)));
     return value->get<int>();
   }
 
@@ -92,8 +92,7 @@ class ObjectReader {
  private:
   double CheckNumber(const std::string& key, const json& value, double min, double max) const {
     if (!value.is_number() || value.get<double>() < min || value.get<double>() > max)
-      throw RecipeError(PathOf(key), fmt::format("must be a number from {} to {}, got {}", min, max,
-                                                 Describe(value)));
+      throw RecipeError(PathOf(key), fmt::format("must be a number from {} to {}, got {}", min, max, Describe(value)));
     return value.get<double>();
   }
 
@@ -164,9 +163,9 @@ LayerSpec ParseLayer(const json& value, const std::string& path, bool inInstrume
                            {"noise", Wave::WhiteNoise}},
                           std::nullopt);
   if (l.wave == Wave::WhiteNoise) {
-    l.wave = r.Choice<Wave>(
-        "noise", {{"white", Wave::WhiteNoise}, {"pink", Wave::PinkNoise}, {"brown", Wave::BrownNoise}},
-        Wave::WhiteNoise);
+    l.wave =
+        r.Choice<Wave>("noise", {{"white", Wave::WhiteNoise}, {"pink", Wave::PinkNoise}, {"brown", Wave::BrownNoise}},
+                       Wave::WhiteNoise);
   } else {
     const bool absolute = r.Has("freq");
     const bool ratio = inInstrument && r.Has("ratio");
@@ -179,8 +178,7 @@ LayerSpec ParseLayer(const json& value, const std::string& path, bool inInstrume
       l.freq = r.Number("ratio", 1.0, 0.01, 64.0);
       l.freqEnd = r.Number("ratioEnd", l.freq, 0.01, 64.0);
     }
-    l.sweep = r.Choice<Sweep>("sweep", {{"exp", Sweep::Exponential}, {"linear", Sweep::Linear}},
-                              Sweep::Exponential);
+    l.sweep = r.Choice<Sweep>("sweep", {{"exp", Sweep::Exponential}, {"linear", Sweep::Linear}}, Sweep::Exponential);
     l.sweepTime = r.Number("sweepTime", 0.0, 0.0, 60.0);
     if (l.wave == Wave::Square) l.duty = r.Number("duty", 0.5, 0.01, 0.99);
     if (const json* vibrato = r.Get("vibrato")) {
@@ -214,8 +212,8 @@ std::vector<LayerSpec> ParseLayers(const json& value, const std::string& path, b
 
 // Notes are written as tokens "PITCH:BEATS" or "PITCH:BEATS:VELOCITY", where PITCH is
 // a note name, "r" for a rest or "x" for the track's own note; "|" marks bars.
-std::vector<NoteEvent> ParseNotes(const std::string& text, const std::string& path,
-                                  std::optional<double> trackNote, double& beat) {
+std::vector<NoteEvent> ParseNotes(const std::string& text, const std::string& path, std::optional<double> trackNote,
+                                  double& beat) {
   std::vector<NoteEvent> notes;
   std::istringstream in(text);
   std::string token;
@@ -228,8 +226,8 @@ std::vector<NoteEvent> ParseNotes(const std::string& text, const std::string& pa
     if (colon == std::string::npos) throw bad("expected PITCH:BEATS");
     const std::string pitch = token.substr(0, colon);
     const std::size_t second = token.find(':', colon + 1);
-    const std::string beatsText = token.substr(colon + 1, second == std::string::npos ? std::string::npos
-                                                                                      : second - colon - 1);
+    const std::string beatsText =
+        token.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
     char* end = nullptr;
     const double beats = std::strtod(beatsText.c_str(), &end);
     if (beatsText.empty() || *end != '\0' || !(beats > 0.0) || beats > 64.0)
@@ -308,16 +306,15 @@ SequenceSpec ParseSequence(const json& value, const std::string& path) {
   s.beats = r.RequiredNumber("beats", 0.25, 1024.0);
   s.loop = r.Bool("loop", true);
   const json& tracks = r.Required("tracks");
-  if (!tracks.is_array() || tracks.empty())
-    throw RecipeError(r.PathOf("tracks"), "must be a non-empty list of tracks");
+  if (!tracks.is_array() || tracks.empty()) throw RecipeError(r.PathOf("tracks"), "must be a non-empty list of tracks");
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     const std::string trackPath = fmt::format("{}[{}]", r.PathOf("tracks"), i);
     s.tracks.push_back(ParseTrack(tracks[i], trackPath));
     double end = 0.0;
     for (const NoteEvent& note : s.tracks.back().notes) end = std::max(end, note.beat + note.beats);
     if (end > s.beats + 1e-9)
-      throw RecipeError(trackPath + ".notes", fmt::format("the notes run to beat {}, past the sequence's {} beats",
-                                                          end, s.beats));
+      throw RecipeError(trackPath + ".notes",
+                        fmt::format("the notes run to beat {}, past the sequence's {} beats", end, s.beats));
   }
   r.Finish();
   return s;

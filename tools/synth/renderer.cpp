@@ -18,9 +18,7 @@ constexpr double kEndRamp = 0.002;
 // Cutoff of the high-pass that removes DC offset left by noise and drive.
 constexpr double kDcCutoff = 15.0;
 
-bool IsNoise(Wave wave) {
-  return wave == Wave::WhiteNoise || wave == Wave::PinkNoise || wave == Wave::BrownNoise;
-}
+bool IsNoise(Wave wave) { return wave == Wave::WhiteNoise || wave == Wave::PinkNoise || wave == Wave::BrownNoise; }
 
 double Glide(double from, double to, double x, Sweep sweep) {
   if (sweep == Sweep::Linear || from <= 0.0 || to <= 0.0) return from + (to - from) * x;
@@ -43,10 +41,8 @@ void RenderOne(const LayerSpec& layer, double time, double gain, double pitchSca
 
   std::optional<Oscillator> oscillator;
   std::optional<NoiseSource> noise;
-  if (IsNoise(layer.wave))
-    noise.emplace(layer.wave, Random(random.Next()));
-  else
-    oscillator.emplace(layer.wave, layer.duty);
+  if (IsNoise(layer.wave)) noise.emplace(layer.wave, Random(random.Next()));
+  else oscillator.emplace(layer.wave, layer.duty);
   std::optional<Filter> filter;
   if (layer.filter) filter.emplace(layer.filter->type, layer.filter->poles, layer.filter->q, sampleRate);
 

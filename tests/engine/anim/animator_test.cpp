@@ -80,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"trigger fires in the same frame", [](Animator& a) { a.SetTrigger("Clicked"); }, 1, "Clicked"},
         TransitionCase{"exit time returns after the length", [](Animator& a) { a.SetTrigger("Clicked"); }, 31, "Idle"},
         TransitionCase{"not before the exit time", [](Animator& a) { a.SetTrigger("Clicked"); }, 29, "Clicked"},
-        TransitionCase{"reset trigger cancels", [](Animator& a) { a.SetTrigger("Clicked"); a.ResetTrigger("Clicked"); }, 1, "Idle"},
+        TransitionCase{"reset trigger cancels",
+                       [](Animator& a) {
+                         a.SetTrigger("Clicked");
+                         a.ResetTrigger("Clicked");
+                       },
+                       1, "Idle"},
         TransitionCase{"float above threshold", [](Animator& a) { a.SetFloat("Speed", 1); }, 1, "Run"},
         TransitionCase{"float at threshold is not above", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, 1, "Idle"},
         TransitionCase{"bool equal", [](Animator& a) { a.SetBool("Open", true); }, 1, "Door"},
@@ -127,15 +132,18 @@ TEST(AnimatorController, BadControllersAreRefusedWithTheReason) {
     const char* json;
     const char* reason;
   };
-  for (const Case c : {Case{R"({"states": []})", "non-empty"},
-                       Case{R"({"states": [{"name": "A", "transitions": [{"to": "B", "exitTime": 1}]}]})", "unknown state 'B'"},
-                       Case{R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})", "conditions or an exitTime"},
-                       Case{R"({"states": [{"name": "A", "transitions": [{"to": "A", "when": [{"parameter": "X"}]}]}]})",
-                            "unknown parameter 'X'"},
-                       Case{R"({"parameters": {"F": "Float"}, "states": [{"name": "A", "transitions": [{"to": "A", "when": [{"parameter": "F"}]}]}]})",
-                            "\"greater\" or \"less\""},
-                       Case{R"({"parameters": {"T": "Int"}, "states": [{"name": "A"}]})", "Trigger, Bool or Float"},
-                       Case{R"({"states": [{"name": "A", "frames": ["sprites/none.svg"]}]})", "none.png"}}) {
+  for (
+      const Case c :
+      {Case{R"({"states": []})", "non-empty"},
+       Case{R"({"states": [{"name": "A", "transitions": [{"to": "B", "exitTime": 1}]}]})", "unknown state 'B'"},
+       Case{R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})", "conditions or an exitTime"},
+       Case{R"({"states": [{"name": "A", "transitions": [{"to": "A", "when": [{"parameter": "X"}]}]}]})",
+            "unknown parameter 'X'"},
+       Case{
+           R"({"parameters": {"F": "Float"}, "states": [{"name": "A", "transitions": [{"to": "A", "when": [{"parameter": "F"}]}]}]})",
+           "\"greater\" or \"less\""},
+       Case{R"({"parameters": {"T": "Int"}, "states": [{"name": "A"}]})", "Trigger, Bool or Float"},
+       Case{R"({"states": [{"name": "A", "frames": ["sprites/none.svg"]}]})", "none.png"}}) {
     try {
       AnimatorController::Parse(engine::Json::parse(c.json), "x.json");
       ADD_FAILURE() << "accepted " << c.json;
@@ -161,7 +169,7 @@ TEST(AnimatorScene, SpriteFramesAndCurvesFromAControllerFile) {
   animator->SetTrigger("Clicked");
   h.Frames(1);
   EXPECT_EQ(sr->sprite->path(), "sprites/test_bird.svg");  // first frame of the press
-  h.Frames(6);  // 0.1 s at 10 frames per second: the next frame
+  h.Frames(6);                                             // 0.1 s at 10 frames per second: the next frame
   EXPECT_EQ(sr->sprite->path(), "sprites/test_block.svg");
   EXPECT_GT(go.transform().localScale().x, 1.0f);  // the squash curve is under way
 

@@ -63,10 +63,13 @@ TEST(InputScriptTest, AnObjectCarriesItsEventsBesideNotes) {
 TEST(InputScriptTest, FaultsNameTheEvent) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {R"([{"key": "down", "name": "s"}])", "event 0: needs a time \"t\""},
-      {R"([{"t": 0}, {"t": 1, "pointer": "sideways"}])", "event 0: expected \"pointer\", \"key\", \"joystick\", \"touch\" or \"text\""},
-      {R"([{"t": 0, "joystick": 9, "button": 0, "state": "down"}])", "event 0: \"joystick\" is a pad number from 1 to 8"},
+      {R"([{"t": 0}, {"t": 1, "pointer": "sideways"}])",
+       "event 0: expected \"pointer\", \"key\", \"joystick\", \"touch\" or \"text\""},
+      {R"([{"t": 0, "joystick": 9, "button": 0, "state": "down"}])",
+       "event 0: \"joystick\" is a pad number from 1 to 8"},
       {R"([{"t": 0, "joystick": 1, "button": 20, "state": "down"}])", "event 0: button 0 to 19, \"state\" down or up"},
-      {R"([{"t": 0, "joystick": 1, "connect": "Pad", "family": "other"}])", "event 0: \"family\" is xbox or playstation"},
+      {R"([{"t": 0, "joystick": 1, "connect": "Pad", "family": "other"}])",
+       "event 0: \"family\" is xbox or playstation"},
       {R"([{"t": 0, "touch": "down", "finger": 0}])", "event 0: a touch needs \"world\" or \"screen\" [x, y]"},
       {R"({"t": 0})", "expected a JSON list of input events"},
       {R"({"seed": 3, "events": {"t": 0}})", "\"events\" must be a JSON list of input events"},
@@ -98,11 +101,13 @@ TEST(InputScriptTest, OptionalFieldsOfTheWrongTypeOrRangeAreFaults) {
   const std::vector<std::pair<const char*, const char*>> inline_cases = {
       {R"([{"t": 0, "joystick": 4294967297, "button": 0, "state": "down"}])",
        "event 0: \"joystick\" is a pad number from 1 to 8"},
-      {R"([{"t": 0, "joystick": 1, "button": 4294967296, "state": "down"}])", "event 0: button 0 to 19, \"state\" down or up"},
+      {R"([{"t": 0, "joystick": 1, "button": 4294967296, "state": "down"}])",
+       "event 0: button 0 to 19, \"state\" down or up"},
       {R"([{"t": 0, "joystick": 1, "axis": 1e300, "value": 1}])",
        "event 0: an axis event is {\"joystick\": j, \"axis\": n, \"value\": v}"},
       {R"([{"t": 0, "pointer": "down", "button": 1.5}])", "event 0: \"button\" is a mouse button 0, 1 or 2"},
-      {R"([{"t": 0, "touch": "down", "finger": -1, "screen": [0, 0]}])", "event 0: \"finger\" is a finger number, 0 or more"},
+      {R"([{"t": 0, "touch": "down", "finger": -1, "screen": [0, 0]}])",
+       "event 0: \"finger\" is a finger number, 0 or more"},
   };
   for (const auto& [text, expected] : inline_cases) {
     engine::InputScript script;

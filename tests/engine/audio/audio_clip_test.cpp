@@ -61,10 +61,10 @@ WavImage WithListChunkFirst() {
 INSTANTIATE_TEST_SUITE_P(
     Formats, DecodeValid,
     ::testing::Values(
-        ValidCase{"mono16", Image(1, 44100, 16, Pcm16Bytes({0, 32767, -32768, 1234})), 44100, 1,
-                  {0, 32767, -32768, 1234}},
-        ValidCase{"stereo16_48k", Image(2, 48000, 16, Pcm16Bytes({100, -100, 200, -200})), 48000, 2,
-                  {100, -100, 200, -200}},
+        ValidCase{
+            "mono16", Image(1, 44100, 16, Pcm16Bytes({0, 32767, -32768, 1234})), 44100, 1, {0, 32767, -32768, 1234}},
+        ValidCase{
+            "stereo16_48k", Image(2, 48000, 16, Pcm16Bytes({100, -100, 200, -200})), 48000, 2, {100, -100, 200, -200}},
         // 8-bit PCM is unsigned around 128.
         ValidCase{"mono8_11k", Image(1, 11025, 8, {128, 255, 0, 129}), 11025, 1, {0, 32512, -32768, 256}},
         ValidCase{"stereo8_22k", Image(2, 22050, 8, {128, 0, 192, 64}), 22050, 2, {0, -32768, 16384, -16384}},
@@ -108,21 +108,28 @@ std::vector<std::uint8_t> NotWave() {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DecodeInvalid,
-    ::testing::Values(
-        InvalidCase{"empty", {}, "not a RIFF/WAVE file"},
-        InvalidCase{"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, "not a RIFF/WAVE"},
-        InvalidCase{"not_wave", NotWave(), "not a RIFF/WAVE file"},
-        InvalidCase{"float", Spoil([](WavImage& w) { w.format = 3; w.bits = 32; }), "unsupported encoding 3"},
-        InvalidCase{"24bit", Spoil([](WavImage& w) { w.bits = 24; }), "24 bits"},
-        InvalidCase{"six_channels", Spoil([](WavImage& w) { w.channels = 6; }), "channel count 6"},
-        InvalidCase{"no_channels", Spoil([](WavImage& w) { w.channels = 0; }), "channel count 0"},
-        InvalidCase{"zero_rate", Spoil([](WavImage& w) { w.sampleRate = 0; }), "sample rate 0"},
-        InvalidCase{"bad_block", Spoil([](WavImage& w) { w.blockAlign = 3; }), "block size 3"},
-        InvalidCase{"no_fmt", Spoil([](WavImage& w) { w.withFormat = false; }), "no fmt chunk"},
-        InvalidCase{"no_data", Spoil([](WavImage& w) { w.withData = false; }), "no data chunk"},
-        InvalidCase{"half_frame", Spoil([](WavImage& w) { w.channels = 2; w.data.resize(6); }),
-                    "not a whole number of 4-byte frames"},
-        InvalidCase{"truncated", Truncated(), "chunk 'data' runs past the end"}),
+    ::testing::Values(InvalidCase{"empty", {}, "not a RIFF/WAVE file"},
+                      InvalidCase{
+                          "text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, "not a RIFF/WAVE"},
+                      InvalidCase{"not_wave", NotWave(), "not a RIFF/WAVE file"},
+                      InvalidCase{"float", Spoil([](WavImage& w) {
+                                    w.format = 3;
+                                    w.bits = 32;
+                                  }),
+                                  "unsupported encoding 3"},
+                      InvalidCase{"24bit", Spoil([](WavImage& w) { w.bits = 24; }), "24 bits"},
+                      InvalidCase{"six_channels", Spoil([](WavImage& w) { w.channels = 6; }), "channel count 6"},
+                      InvalidCase{"no_channels", Spoil([](WavImage& w) { w.channels = 0; }), "channel count 0"},
+                      InvalidCase{"zero_rate", Spoil([](WavImage& w) { w.sampleRate = 0; }), "sample rate 0"},
+                      InvalidCase{"bad_block", Spoil([](WavImage& w) { w.blockAlign = 3; }), "block size 3"},
+                      InvalidCase{"no_fmt", Spoil([](WavImage& w) { w.withFormat = false; }), "no fmt chunk"},
+                      InvalidCase{"no_data", Spoil([](WavImage& w) { w.withData = false; }), "no data chunk"},
+                      InvalidCase{"half_frame", Spoil([](WavImage& w) {
+                                    w.channels = 2;
+                                    w.data.resize(6);
+                                  }),
+                                  "not a whole number of 4-byte frames"},
+                      InvalidCase{"truncated", Truncated(), "chunk 'data' runs past the end"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AudioClipLoad, ErrorsNameTheFile) {

@@ -195,14 +195,12 @@ TEST_P(PlaybackLength, LastsTheClipsLengthOverItsPitch) {
   EXPECT_FALSE(voice->IsPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, PlaybackLength,
-                         ::testing::Values(ClipShape{"mono_44k", 44100, 1, 0.3, 1.0f},
-                                           ClipShape{"mono_22k", 22050, 1, 0.4, 1.0f},
-                                           ClipShape{"stereo_48k", 48000, 2, 0.25, 1.0f},
-                                           ClipShape{"stereo_11k", 11025, 2, 0.5, 1.0f},
-                                           ClipShape{"pitch_up", 44100, 1, 0.4, 2.0f},
-                                           ClipShape{"pitch_down", 44100, 1, 0.2, 0.5f}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clips, PlaybackLength,
+    ::testing::Values(ClipShape{"mono_44k", 44100, 1, 0.3, 1.0f}, ClipShape{"mono_22k", 22050, 1, 0.4, 1.0f},
+                      ClipShape{"stereo_48k", 48000, 2, 0.25, 1.0f}, ClipShape{"stereo_11k", 11025, 2, 0.5, 1.0f},
+                      ClipShape{"pitch_up", 44100, 1, 0.4, 2.0f}, ClipShape{"pitch_down", 44100, 1, 0.2, 0.5f}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Voice, LoopingKeepsPlayingUntilStopped) {
   LoopbackAudioDevice device(Mono());

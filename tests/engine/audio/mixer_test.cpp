@@ -1,5 +1,5 @@
-#include "engine/audio/loopback_audio_device.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/loopback_audio_device.h"
 #include "engine/audio/voice.h"
 
 #include "tests/engine/audio/audio_test_util.h"
@@ -50,16 +50,15 @@ TEST_P(MixerLevels, GroupVolumesMultiplyIntoTheVoicesLevel) {
   EXPECT_NEAR(voice->gain(), c.expected, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, MixerLevels,
-    ::testing::Values(Levels{"effects", 0.5f, 1.0f, 0.5f, 1.0f, "Effects", 0.25},
-                      Levels{"music", 0.8f, 0.5f, 0.1f, 1.0f, "Music", 0.4},
-                      Levels{"music_ignores_effects", 1.0f, 1.0f, 0.0f, 1.0f, "Music", 1.0},
-                      Levels{"master_only", 0.3f, 0.1f, 0.1f, 1.0f, "", 0.3},
-                      Levels{"with_voice_volume", 0.5f, 1.0f, 0.8f, 0.5f, "Effects", 0.2},
-                      Levels{"master_mutes_all", 0.0f, 1.0f, 1.0f, 1.0f, "Effects", 0.0},
-                      Levels{"clamped_above_one", 2.0f, 1.0f, 1.5f, 3.0f, "Effects", 1.0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, MixerLevels,
+                         ::testing::Values(Levels{"effects", 0.5f, 1.0f, 0.5f, 1.0f, "Effects", 0.25},
+                                           Levels{"music", 0.8f, 0.5f, 0.1f, 1.0f, "Music", 0.4},
+                                           Levels{"music_ignores_effects", 1.0f, 1.0f, 0.0f, 1.0f, "Music", 1.0},
+                                           Levels{"master_only", 0.3f, 0.1f, 0.1f, 1.0f, "", 0.3},
+                                           Levels{"with_voice_volume", 0.5f, 1.0f, 0.8f, 0.5f, "Effects", 0.2},
+                                           Levels{"master_mutes_all", 0.0f, 1.0f, 1.0f, 1.0f, "Effects", 0.0},
+                                           Levels{"clamped_above_one", 2.0f, 1.0f, 1.5f, 3.0f, "Effects", 1.0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Mixer, AVolumeChangeReachesPlayingVoicesAtOnce) {
   LoopbackAudioDevice device({44100, 1});
@@ -112,8 +111,8 @@ TEST(Voice, SettingsAreKeptInRange) {
     float in;
     float volume;
     float pitch;
-  } cases[] = {{-1.0f, 0.0f, 0.01f}, {0.0f, 0.0f, 0.01f}, {0.5f, 0.5f, 0.5f}, {2.5f, 1.0f, 2.5f},
-               {std::nanf(""), 0.0f, 0.01f}};
+  } cases[] = {
+      {-1.0f, 0.0f, 0.01f}, {0.0f, 0.0f, 0.01f}, {0.5f, 0.5f, 0.5f}, {2.5f, 1.0f, 2.5f}, {std::nanf(""), 0.0f, 0.01f}};
   for (const auto& c : cases) {
     voice->SetVolume(c.in);
     voice->SetPitch(c.in);

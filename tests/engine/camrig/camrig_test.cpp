@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace vantor::testing {
@@ -68,11 +69,8 @@ TEST_F(CamRigTest, WithoutDampingTheTargetMovesFreelyInsideTheDeadZone) {
   };
   // The zone is 2 wide and 1 high around the view centre; the view moves only by the overshoot.
   const Step steps[] = {
-      {{0.9f, 0.4f}, {0, 0}},
-      {{3, 0}, {2, 0}},
-      {{3, -2}, {2, -1.5f}},
-      {{1.5f, -1.2f}, {2, -1.5f}},
-      {{-1, -1.5f}, {0, -1.5f}},
+      {{0.9f, 0.4f}, {0, 0}},      {{3, 0}, {2, 0}},          {{3, -2}, {2, -1.5f}},
+      {{1.5f, -1.2f}, {2, -1.5f}}, {{-1, -1.5f}, {0, -1.5f}},
   };
   for (const Step& s : steps) {
     MoveTarget(s.target);
@@ -192,8 +190,8 @@ TEST_F(CamRigTest, EqualPrioritiesGoToTheCameraEnabledLastAndNoLiveCameraLeavesT
 // A still target, a view without damping, and noise on the virtual camera.
 std::string NoisyRig(float gains) {
   const std::string g = std::to_string(gains);
-  return Rig(R"("damping": 0}, {"type": "CameraNoise", "seed": 3, "amplitudeGain": )" + g +
-             R"(, "frequencyGain": )" + g +
+  return Rig(R"("damping": 0}, {"type": "CameraNoise", "seed": 3, "amplitudeGain": )" + g + R"(, "frequencyGain": )" +
+             g +
              R"(, "profile": [{"amplitude": [0.1, 0.1, 1.0], "frequency": 4},
                               {"amplitude": [0.03, 0.03, 0.2], "frequency": 11}])");
 }
@@ -255,11 +253,26 @@ TEST(GradientNoise, IsSmoothBoundedZeroOnTheLatticeAndSeeded) {
   EXPECT_EQ(engine::GradientNoise(-3, 7), 0);
 }
 
+TEST(GradientNoise, RepeatsSmoothlyInsteadOfOverflowingForAnyTime) {
+  // Either side of the period's end the noise joins up with the same slope; far
+  // times and bad input stay in range.
+  const float period = 65536, step = 1.0f / 64;
+  const float slopeBefore = (0 - engine::GradientNoise(period - step, 3)) / step;
+  const float slopeAfter = engine::GradientNoise(step, 3) / step;
+  EXPECT_GT(std::abs(slopeAfter), 0.2f);
+  EXPECT_NEAR(slopeBefore, slopeAfter, 0.05f);
+  EXPECT_EQ(engine::GradientNoise(period - 0.25f, 3), engine::GradientNoise(-0.25f, 3));
+  for (float t : {3e9f, -7.5e12f, 1e30f}) EXPECT_LE(std::abs(engine::GradientNoise(t, 3)), 1.0f) << t;
+  EXPECT_EQ(engine::GradientNoise(std::numeric_limits<float>::infinity(), 3), 0);
+  EXPECT_EQ(engine::GradientNoise(std::numeric_limits<float>::quiet_NaN(), 3), 0);
+}
+
 TEST_F(CamRigTest, FilesRefuseAProfileEntryWithAnUnknownField) {
   h.log.Clear();
   EXPECT_FALSE(h.LoadText(Rig(R"("damping": 0}, {"type": "CameraNoise", "profile": [{"amplitud": [1, 1, 1]}])")));
   bool named = false;
-  for (const std::string& line : h.log.At(engine::LogLevel::Error)) named = named || line.find("amplitud") != std::string::npos;
+  for (const std::string& line : h.log.At(engine::LogLevel::Error))
+    named = named || line.find("amplitud") != std::string::npos;
   EXPECT_TRUE(named);
 }
 

@@ -28,7 +28,8 @@ GameObject& Named(Harness& h, const std::string& name) { return *h.Find(name); }
 TEST(HierarchyVersion, MovesUpTheHierarchyWithEveryChangeBelow) {
   Probe::Register();
   const Change changes[] = {
-      {"a component added to the leaf", [](Harness& h) { Named(h, "Leaf").AddComponent<Probe>(); },
+      {"a component added to the leaf",
+       [](Harness& h) { Named(h, "Leaf").AddComponent<Probe>(); },
        {"Root", "Mid", "Leaf"}},
       {"a component of the mid destroyed",
        [](Harness& h) {
@@ -36,7 +37,8 @@ TEST(HierarchyVersion, MovesUpTheHierarchyWithEveryChangeBelow) {
          h.Frames(1);
        },
        {"Root", "Mid"}},
-      {"a child made under the mid", [](Harness& h) { h.scene().CreateObject("New", &Named(h, "Mid").transform()); },
+      {"a child made under the mid",
+       [](Harness& h) { h.scene().CreateObject("New", &Named(h, "Mid").transform()); },
        {"Root", "Mid"}},
       {"the leaf destroyed",
        [](Harness& h) {
@@ -47,7 +49,8 @@ TEST(HierarchyVersion, MovesUpTheHierarchyWithEveryChangeBelow) {
       {"the leaf moved under another object",
        [](Harness& h) { Named(h, "Leaf").transform().SetParent(&Named(h, "Other").transform()); },
        {"Root", "Mid", "Other"}},
-      {"the twin moved before the leaf", [](Harness& h) { Named(h, "Twin").transform().SetSiblingIndex(0); },
+      {"the twin moved before the leaf",
+       [](Harness& h) { Named(h, "Twin").transform().SetSiblingIndex(0); },
        {"Root", "Mid"}},
       {"the leaf switched off", [](Harness& h) { Named(h, "Leaf").SetActive(false); }, {}},
   };

@@ -35,8 +35,8 @@ TEST_F(LifecycleTest, SceneLoadWakesEveryObjectBeforeAnyStart) {
      "children": [{"id": "c", "components": [{"type": "Probe", "label": "c"}]}]},
     {"id": "off", "active": false, "components": [{"type": "Probe", "label": "off"}]},
     {"id": "disabled", "components": [{"type": "Probe", "label": "dis", "enabled": false}]}]})"));
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake",
-                                              "c.OnEnable", "dis.Awake"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable",
+                                              "dis.Awake"}));
   h.Frames(1);
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "a.Update", "b.Update", "c.Update",
                                               "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
@@ -61,9 +61,9 @@ TEST_F(LifecycleTest, ObjectsLaterInTheFileAreActiveInHierarchyBeforeTheFirstMom
     {"id": "off", "active": false, "children": [{"id": "underOff"}]},
     {"id": "parent", "children": [{"id": "offChild", "active": false}]}]})"));
   const auto& seen = h.Find("census")->GetComponent<Census>()->seen;
-  const std::map<std::string, bool> expected = {{"census", true},  {"later", true},    {"child", true},
-                                                {"grandchild", true}, {"off", false}, {"underOff", false},
-                                                {"parent", true},  {"offChild", false}};
+  const std::map<std::string, bool> expected = {{"census", true},     {"later", true},    {"child", true},
+                                                {"grandchild", true}, {"off", false},     {"underOff", false},
+                                                {"parent", true},     {"offChild", false}};
   EXPECT_EQ(seen, expected);
 }
 
@@ -172,8 +172,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNone) {
   const auto m = Take();
   // The frame ran to its end with the object, then the hierarchy went, parents first.
   const std::vector<std::string> tail(m.end() - 4, m.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy",
-                                            "child.OnDestroy"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childProbe);
   EXPECT_EQ(h.Find("parent"), nullptr);

@@ -18,12 +18,12 @@ TEST(TextTest, NumbersAreWholeDecimalTextWhateverTheLocale) {
     std::optional<double> number;
     std::optional<int> integer;
   };
-  for (const Case& c : {Case{"2.5", 2.5, std::nullopt}, Case{"-3", -3.0, -3}, Case{"0", 0.0, 0},
-                        Case{"1e3", 1000.0, std::nullopt}, Case{"2,5", std::nullopt, std::nullopt},
-                        Case{"", std::nullopt, std::nullopt}, Case{"12abc", std::nullopt, std::nullopt},
-                        Case{"inf", std::nullopt, std::nullopt}, Case{"nan", std::nullopt, std::nullopt},
-                        Case{"1e999", std::nullopt, std::nullopt}, Case{"-", std::nullopt, std::nullopt},
-                        Case{"99999999999", 99999999999.0, std::nullopt}}) {
+  for (const Case& c :
+       {Case{"2.5", 2.5, std::nullopt}, Case{"-3", -3.0, -3}, Case{"0", 0.0, 0}, Case{"1e3", 1000.0, std::nullopt},
+        Case{"2,5", std::nullopt, std::nullopt}, Case{"", std::nullopt, std::nullopt},
+        Case{"12abc", std::nullopt, std::nullopt}, Case{"inf", std::nullopt, std::nullopt},
+        Case{"nan", std::nullopt, std::nullopt}, Case{"1e999", std::nullopt, std::nullopt},
+        Case{"-", std::nullopt, std::nullopt}, Case{"99999999999", 99999999999.0, std::nullopt}}) {
     EXPECT_EQ(text::ParseNumber(c.text), c.number) << c.text;
     EXPECT_EQ(text::ParseInt(c.text), c.integer) << c.text;
   }

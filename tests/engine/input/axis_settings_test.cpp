@@ -128,8 +128,8 @@ TEST(AxisSettings, TheShippedFileHasTheDesktopAxesAndEveryPadAxis) {
   EXPECT_TRUE(errors.empty()) << errors.front();
   InputAxes axes;
   axes.Load(settings);
-  for (const char* name : {"Horizontal", "Vertical", "Fire1", "Fire2", "Fire3", "Jump", "Mouse X", "Mouse Y", "Submit",
-                           "Cancel"})
+  for (const char* name :
+       {"Horizontal", "Vertical", "Fire1", "Fire2", "Fire3", "Jump", "Mouse X", "Mouse Y", "Submit", "Cancel"})
     EXPECT_TRUE(axes.Has(name)) << name;
   for (const char* base : {"LeftStickX", "LeftStickY", "RightStickX", "RightStickY", "DPadX", "DPadY", "LeftTrigger",
                            "RightTrigger", "DualTrigger"})
@@ -150,8 +150,8 @@ InputEvent Key(bool down, const std::string& name) {
 TEST(InputAxes, KeyAxesMoveBySensitivityAndReturnByGravity) {
   std::vector<std::string> errors;
   InputAxes axes;
-  axes.Load(AxisSettings::Parse(Block("Horizontal", "left", "right", "a", "d", "3", "0.001", "3", 1, 0, 0, 0, 0),
-                                errors));
+  axes.Load(
+      AxisSettings::Parse(Block("Horizontal", "left", "right", "a", "d", "3", "0.001", "3", 1, 0, 0, 0, 0), errors));
   InputState state;
   state.Queue(Key(true, "d"));
   state.BeginFrame();

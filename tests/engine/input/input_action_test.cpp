@@ -4,47 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace engine {
 namespace {
 
-// The touch action asset the game builds: one pass-through action whose only
-// binding has an empty path.
-const char* kTouchControls = R"({
-    "name": "TouchControls",
-    "maps": [
-        {
-            "name": "New action map",
-            "id": "0ad86f5e-8fb2-4cf8-9032-c04c11915302",
-            "actions": [
-                {
-                    "name": "New action",
-                    "type": "PassThrough",
-                    "id": "6bba00d9-8d0b-46d5-8079-9307cc28b5df",
-                    "expectedControlType": "Touch",
-                    "processors": "",
-                    "interactions": "Press"
-                }
-            ],
-            "bindings": [
-                {
-                    "name": "",
-                    "id": "332ac96a-d66e-4fc3-adc7-5e5f97c31463",
-                    "path": "",
-                    "interactions": "Press",
-                    "processors": "",
-                    "groups": "",
-                    "action": "New action",
-                    "isComposite": false,
-                    "isPartOfComposite": false
-                }
-            ]
-        }
-    ],
-    "controlSchemes": []
-})";
+// The touch action asset the game builds (content/input/TouchControls.json): one
+// pass-through action whose only binding has an empty path.
+std::string TouchControlsText() {
+  std::ifstream in(VANTOR_SOURCE_DIR "/content/input/TouchControls.json", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 const char* kPlayer = R"({
   "name": "Player",
@@ -178,7 +153,7 @@ TEST(InputAction, GamepadStickReadsUpAsPositive) {
 }
 
 TEST(InputAction, AnEmptyBindingPathNeverFires) {
-  auto asset = InputActionAsset::FromJson(kTouchControls);
+  auto asset = InputActionAsset::FromJson(TouchControlsText());
   InputActionMap* map = asset->FindActionMap("New action map", true);
   InputAction& action = *map->FindAction("New action", true);
   EXPECT_EQ(action.type(), InputActionType::PassThrough);
@@ -311,7 +286,7 @@ TEST(InputActionAsset, FaultsAreErrorsWithAClearMessage) {
 }
 
 TEST(InputActionAsset, RequiredMapsAndActionsThatAreMissingAreErrors) {
-  auto asset = InputActionAsset::FromJson(kTouchControls);
+  auto asset = InputActionAsset::FromJson(TouchControlsText());
   EXPECT_EQ(asset->FindActionMap("Other map"), nullptr);
   EXPECT_THROW(asset->FindActionMap("Other map", true), InputActionError);
   EXPECT_THROW(asset->FindActionMap("New action map", true)->FindAction("Old action", true), InputActionError);

@@ -38,10 +38,10 @@ struct KeyFrame {
 
 TEST(InputState, KeyStateAcrossFrames) {
   const KeyFrame frames[] = {
-      {"", false, false, false},    {"down", true, true, false}, {"", false, true, false},
-      {"down", false, true, false},  // a repeated press while held is no new press
-      {"up", false, false, true},   {"", false, false, false},   {"tap", true, false, true},
-      {"up", false, false, false},  // releasing a key that is up changes nothing
+      {"", false, false, false},  {"down", true, true, false},
+      {"", false, true, false},   {"down", false, true, false},  // a repeated press while held is no new press
+      {"up", false, false, true}, {"", false, false, false},
+      {"tap", true, false, true}, {"up", false, false, false},  // releasing a key that is up changes nothing
   };
   InputState state;
   for (size_t i = 0; i < std::size(frames); ++i) {
@@ -80,10 +80,18 @@ TEST(InputState, MouseButtonsFollowPointerEvents) {
 
 TEST(InputState, KeyCodesNameJoystickButtonsMouseAndKeys) {
   const std::pair<int, const char*> cases[] = {
-      {350, "joystick 1 button 0"}, {369, "joystick 1 button 19"}, {490, "joystick 8 button 0"},
-      {509, "joystick 8 button 19"}, {330, "joystick button 0"},   {349, "joystick button 19"},
-      {323, "mouse 0"},              {97, "a"},                    {306, "left ctrl"},
-      {13, "return"},                {273, "up"},                  {27, "escape"},
+      {350, "joystick 1 button 0"},
+      {369, "joystick 1 button 19"},
+      {490, "joystick 8 button 0"},
+      {509, "joystick 8 button 19"},
+      {330, "joystick button 0"},
+      {349, "joystick button 19"},
+      {323, "mouse 0"},
+      {97, "a"},
+      {306, "left ctrl"},
+      {13, "return"},
+      {273, "up"},
+      {27, "escape"},
   };
   for (const auto& [code, name] : cases) EXPECT_EQ(InputState::KeyOfCode(code), name) << code;
   EXPECT_EQ(JoystickButtonCode(1, 0), 350);
@@ -181,9 +189,16 @@ TEST(Input, JoystickButtonCodesThroughTheRunningGame) {
 
 TEST(SdlInput, KeyNamesAreTheLegacyNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Left Ctrl", "left ctrl"}, {"Left Alt", "left alt"}, {"Return", "return"}, {"Keypad Enter", "enter"},
-      {"Keypad 1", "[1]"},        {"Up", "up"},             {"A", "a"},           {"Escape", "escape"},
-      {"Space", "space"},         {"Left GUI", "left cmd"},
+      {"Left Ctrl", "left ctrl"},
+      {"Left Alt", "left alt"},
+      {"Return", "return"},
+      {"Keypad Enter", "enter"},
+      {"Keypad 1", "[1]"},
+      {"Up", "up"},
+      {"A", "a"},
+      {"Escape", "escape"},
+      {"Space", "space"},
+      {"Left GUI", "left cmd"},
   };
   for (const auto& [sdl, legacy] : cases) EXPECT_EQ(SdlInput::KeyName(sdl), legacy) << sdl;
 }

@@ -1,10 +1,10 @@
+#include "engine/core/world.h"
 #include "engine/physics2d/capsule_collider2d.h"
 #include "engine/physics2d/edge_collider2d.h"
 #include "engine/physics2d/hinge_joint2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics2d/polygon_collider2d.h"
 #include "engine/physics2d/spring_joint2d.h"
-#include "engine/core/world.h"
 #include "tests/engine/physics2d/physics_fixture.h"
 
 #include <functional>

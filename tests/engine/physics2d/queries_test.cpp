@@ -20,9 +20,9 @@ TEST_F(QueryTest, RaysAndBoxCastsFindTheNearestCollider) {
   EXPECT_NEAR(ray.point.x, -0.5f, 1e-4f);
   EXPECT_NEAR(ray.normal.x, -1, 1e-4f);
   EXPECT_NEAR(ray.distance, 4.5f, 1e-4f);
-  EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {1, 0}, 4));   // too short
-  EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {0, 0}));      // no direction
-  EXPECT_FALSE(Physics2D::Raycast({-5, 2}, {1, 0}));      // passes above
+  EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {1, 0}, 4));  // too short
+  EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {0, 0}));     // no direction
+  EXPECT_FALSE(Physics2D::Raycast({-5, 2}, {1, 0}));     // passes above
   EXPECT_EQ(&Physics2D::Raycast({10, 0}, {-1, 0}).collider->gameObject(), &farBox);
 
   const RaycastHit2D cast = Physics2D::BoxCast({-5, 0.8f}, {1, 1}, 0, {1, 0});

@@ -1,5 +1,5 @@
-#include "engine/physics2d/polygon_collider2d.h"
 #include "engine/physics2d/sprite_outline.h"
+#include "engine/physics2d/polygon_collider2d.h"
 #include "tests/engine/physics2d/physics_fixture.h"
 
 #include <cmath>

@@ -84,7 +84,8 @@ TEST_F(Contact3DTest, HandlersOnTheBodyObjectHearItsChildColliders) {
   ASSERT_GE(cartLog.enters.size(), 2u);
   EXPECT_EQ(cartLog.enters.size() - cartLog.exits.size(), 2u);
   EXPECT_NE(cartLog.enters[0].otherCollider, cartLog.enters[1].otherCollider);
-  for (const Collision& c : cartLog.enters) EXPECT_EQ(&c.otherCollider->gameObject().transform().parent()->gameObject(), &cart);
+  for (const Collision& c : cartLog.enters)
+    EXPECT_EQ(&c.otherCollider->gameObject().transform().parent()->gameObject(), &cart);
   EXPECT_NEAR(cart.transform().position().y, 0.75f, 0.03f);
 }
 

@@ -1,5 +1,5 @@
-#include "engine/core/scene_manager.h"
 #include "engine/physics3d/physics_scene.h"
+#include "engine/core/scene_manager.h"
 #include "tests/engine/physics3d/physics3d_fixture.h"
 
 using namespace engine;
@@ -106,7 +106,8 @@ TEST_F(PhysicsSceneTest, ContentFilesSetTheBodiesAndCollidersFields) {
   EXPECT_NEAR(h.Find("ball")->transform().position().y, 5, 1e-5f);
 
   EXPECT_FALSE(h.LoadText(R"({ "name": "Bad", "objects": [
-    { "id": "ball", "components": [ { "type": "Rigidbody", "constraints": ["FreezeUp"] } ] } ] })", "bad.json"));
+    { "id": "ball", "components": [ { "type": "Rigidbody", "constraints": ["FreezeUp"] } ] } ] })",
+                          "bad.json"));
   const auto errors = h.log.At(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("bad.json"), std::string::npos) << errors[0];

@@ -97,7 +97,11 @@ TEST_F(RigidbodyTest, ShapesComeToRestOnTheGroundAtTheirSize) {
     float restingY;  // of the object
   };
   const Case cases[] = {
-      {"box 2 high", [](Harness&, GameObject& go) { go.AddComponent<BoxCollider>().SetSize({1, 2, 1}); }, 1.0f},
+      {"box 2 high",
+       [](Harness&, GameObject& go) {
+         go.AddComponent<BoxCollider>().SetSize({1, 2, 1});
+       },
+       1.0f},
       {"ball of radius 0.5 scaled by 2",
        [](Harness&, GameObject& go) {
          go.transform().SetLocalScale({2, 2, 2});
@@ -137,6 +141,28 @@ TEST_F(RigidbodyTest, ShapesComeToRestOnTheGroundAtTheirSize) {
     EXPECT_NEAR(go.transform().position().y, c.restingY, 0.03f) << c.name;
     EXPECT_LT(glm::length(rb.velocity()), 0.05f) << c.name;
   }
+}
+
+TEST_F(RigidbodyTest, BodiesStartWherePutAndLeaveTheWorldWhileSwitchedOff) {
+  Ground();
+  GameObject& box = Box("Box", {0, 5, 0});
+  box.transform().SetPosition({3, 0.5f, 0});  // moved in the frame it was made: it starts there
+  GameObject& crate = Box("Crate", {3, 3, 0});
+  Steps(200);
+  ASSERT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+  EXPECT_NEAR(box.transform().position().x, 3, 1e-3f);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.05f);  // resting on the box
+
+  box.SetActive(false);  // the crate wakes and falls through where the box was
+  Steps(60);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 1e-3f);  // an inactive body stays put
+  box.transform().SetPosition({-3, 0.5f, 0});
+  box.SetActive(true);
+  Steps(30);
+  EXPECT_NEAR(box.transform().position().x, -3, 1e-3f);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
 }
 
 TEST_F(RigidbodyTest, AShapeThatCannotBeBuiltIsOneErrorAndTheObjectFallsThrough) {

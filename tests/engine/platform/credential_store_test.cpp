@@ -99,8 +99,7 @@ void CheckWithoutSecretService() {
   EXPECT_EQ(log.At(LogLevel::Warning).size(), 1u);
   EXPECT_EQ(log.lines.size(), 1u);
   for (const LogLine& line : log.lines)
-    for (const std::string& secret : Secrets())
-      EXPECT_EQ(line.text.find(secret), std::string::npos);
+    for (const std::string& secret : Secrets()) EXPECT_EQ(line.text.find(secret), std::string::npos);
   for (const std::string& secret : Secrets()) EXPECT_FALSE(AnyFileContains(home, secret));
 }
 

@@ -13,11 +13,9 @@ using vantor_test::WriteFile;
 
 constexpr const char* kMachineId = "0123456789abcdef0123456789abcdef";
 // SHA-256 of "vantor:" and kMachineId, worked out with sha256sum.
-constexpr const char* kMachineIdHash =
-    "880ebe937eae27dde59dbf9f27da3e82b4a37d8d4397f25f4524b171bdc962a0";
+constexpr const char* kMachineIdHash = "880ebe937eae27dde59dbf9f27da3e82b4a37d8d4397f25f4524b171bdc962a0";
 constexpr const char* kOtherMachineId = "fedcba9876543210fedcba9876543210";
-constexpr const char* kOtherMachineIdHash =
-    "eb78ba68c4e40d9e2bab4234ff9edc1520aa3fb4051bfd264ece0d44487ed642";
+constexpr const char* kOtherMachineIdHash = "eb78ba68c4e40d9e2bab4234ff9edc1520aa3fb4051bfd264ece0d44487ed642";
 
 bool IsId(const std::string& id) {
   return id.size() == 64 && id.find_first_not_of("0123456789abcdef") == std::string::npos;

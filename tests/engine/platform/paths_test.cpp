@@ -18,10 +18,8 @@ class EnvGuard {
     if (const char* value = std::getenv(name)) saved_ = value;
   }
   ~EnvGuard() {
-    if (saved_)
-      setenv(name_, saved_->c_str(), 1);
-    else
-      unsetenv(name_);
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+    else unsetenv(name_);
   }
   EnvGuard(const EnvGuard&) = delete;
   EnvGuard& operator=(const EnvGuard&) = delete;
@@ -32,10 +30,8 @@ class EnvGuard {
 };
 
 void SetOrUnset(const char* name, const std::optional<std::string>& value) {
-  if (value)
-    setenv(name, value->c_str(), 1);
-  else
-    unsetenv(name);
+  if (value) setenv(name, value->c_str(), 1);
+  else unsetenv(name);
 }
 
 class PathsTest : public ::testing::Test {

@@ -28,8 +28,7 @@ constexpr int kProgressFd = 3;
 constexpr int kFillers = 48;
 
 std::string Filler(int commit, int n) {
-  return std::to_string(commit) + ":" +
-         std::string(1000, static_cast<char>('a' + (commit + n) % 26));
+  return std::to_string(commit) + ":" + std::string(1000, static_cast<char>('a' + (commit + n) % 26));
 }
 
 // The child's side: commits one frame after another and reports each finished commit.
@@ -41,8 +40,7 @@ std::string Filler(int commit, int n) {
     for (int n = 0; n < kFillers; ++n) store.SetString(fmt::format("filler{}", n), Filler(i, n));
     if (!store.CommitIfChanged()) std::_Exit(3);
     const std::string line = std::to_string(i) + "\n";
-    if (write(kProgressFd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-      std::_Exit(4);
+    if (write(kProgressFd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) std::_Exit(4);
   }
 }
 
@@ -99,8 +97,7 @@ TEST(SqlitePreferenceStoreDurability, KilledWriterLosesNoReportedCommit) {
     EXPECT_GE(counter, reported);
     for (int i = 1; i <= counter; ++i) ASSERT_EQ(store.GetInt(fmt::format("k{}", i)), i) << i;
     EXPECT_FALSE(store.HasKey(fmt::format("k{}", counter + 1)));
-    for (int n = 0; n < kFillers; ++n)
-      ASSERT_EQ(store.GetString(fmt::format("filler{}", n)), Filler(counter, n)) << n;
+    for (int n = 0; n < kFillers; ++n) ASSERT_EQ(store.GetString(fmt::format("filler{}", n)), Filler(counter, n)) << n;
   }
 }
 

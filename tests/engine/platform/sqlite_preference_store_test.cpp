@@ -44,8 +44,7 @@ void RawSql(const std::filesystem::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-      << (error ? error : "");
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
   sqlite3_free(error);
   sqlite3_close(db);
 }
@@ -279,48 +278,45 @@ void MakeStoreWithKeys(const std::filesystem::path& file, int count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SqlitePreferenceStoreBadFileTest,
-    ::testing::Values(
-        BadFileCase{"Garbage",
-                    [](const std::filesystem::path& f) {
-                      std::string junk;
-                      for (int i = 0; i < 300; ++i) junk += "this is not a database\n";
-                      WriteFile(f, junk);
-                    }},
-        BadFileCase{"ForeignDatabase",
-                    [](const std::filesystem::path& f) {
-                      RawSql(f,
-                             "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores "
-                             "VALUES('x', 1)");
-                    }},
-        BadFileCase{"OtherLayout",
-                    [](const std::filesystem::path& f) {
-                      MakeStoreWithKeys(f, 1);
-                      RawSql(f, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value TEXT)");
-                    }},
-        BadFileCase{"MalformedValue",
-                    [](const std::filesystem::path& f) {
-                      MakeStoreWithKeys(f, 1);
-                      RawSql(f, "INSERT INTO prefs VALUES('levelAt', 'int', 'not a number')");
-                    }},
-        // Rows out of key order: a quick check passes it, yet a delete on it removed another key.
-        BadFileCase{"RowsOutOfOrder",
-                    [](const std::filesystem::path& f) {
-                      std::filesystem::copy_file(std::filesystem::path(VANTOR_SOURCE_DIR) /
-                                                     "tests/fuzz/regressions/preference_store/rows_out_of_order.db",
-                                                 f, std::filesystem::copy_options::overwrite_existing);
-                    }},
-        BadFileCase{"DamagedPages",
-                    [](const std::filesystem::path& f) {
-                      MakeStoreWithKeys(f, 400);
-                      std::string bytes = ReadFile(f);
-                      ASSERT_GT(bytes.size(), 5u * 4096u);
-                      for (size_t i = 4096 + 100; i < 4096 * 4; ++i)
-                        bytes[i] = static_cast<char>(0xA5);
-                      WriteFile(f, bytes);
-                    }}),
-    [](const ::testing::TestParamInfo<BadFileCase>& param) {
-      return std::string(param.param.name);
-    });
+    ::testing::Values(BadFileCase{"Garbage",
+                                  [](const std::filesystem::path& f) {
+                                    std::string junk;
+                                    for (int i = 0; i < 300; ++i) junk += "this is not a database\n";
+                                    WriteFile(f, junk);
+                                  }},
+                      BadFileCase{"ForeignDatabase",
+                                  [](const std::filesystem::path& f) {
+                                    RawSql(f,
+                                           "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores "
+                                           "VALUES('x', 1)");
+                                  }},
+                      BadFileCase{"OtherLayout",
+                                  [](const std::filesystem::path& f) {
+                                    MakeStoreWithKeys(f, 1);
+                                    RawSql(f, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value TEXT)");
+                                  }},
+                      BadFileCase{"MalformedValue",
+                                  [](const std::filesystem::path& f) {
+                                    MakeStoreWithKeys(f, 1);
+                                    RawSql(f, "INSERT INTO prefs VALUES('levelAt', 'int', 'not a number')");
+                                  }},
+                      // Rows out of key order: a quick check passes it, yet a delete on it removed another key.
+                      BadFileCase{"RowsOutOfOrder",
+                                  [](const std::filesystem::path& f) {
+                                    std::filesystem::copy_file(
+                                        std::filesystem::path(VANTOR_SOURCE_DIR) /
+                                            "tests/fuzz/regressions/preference_store/rows_out_of_order.db",
+                                        f, std::filesystem::copy_options::overwrite_existing);
+                                  }},
+                      BadFileCase{"DamagedPages",
+                                  [](const std::filesystem::path& f) {
+                                    MakeStoreWithKeys(f, 400);
+                                    std::string bytes = ReadFile(f);
+                                    ASSERT_GT(bytes.size(), 5u * 4096u);
+                                    for (size_t i = 4096 + 100; i < 4096 * 4; ++i) bytes[i] = static_cast<char>(0xA5);
+                                    WriteFile(f, bytes);
+                                  }}),
+    [](const ::testing::TestParamInfo<BadFileCase>& param) { return std::string(param.param.name); });
 
 // With nowhere to keep a file the game still runs; values last for the run.
 TEST_F(SqlitePreferenceStoreTest, NoUsableFileKeepsValuesForTheRun) {

@@ -43,10 +43,8 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     vars[entry.substr(0, eq)] = entry;
   }
   for (const std::string& change : env) {
-    if (change.rfind('-', 0) == 0)
-      vars.erase(change.substr(1));
-    else
-      vars[change.substr(0, change.find('='))] = change;
+    if (change.rfind('-', 0) == 0) vars.erase(change.substr(1));
+    else vars[change.substr(0, change.find('='))] = change;
   }
   std::vector<std::string> envText;
   for (const auto& entry : vars) envText.push_back(entry.second);
@@ -92,16 +90,13 @@ void Child::Kill() {
   if (pid_ > 0) kill(pid_, SIGKILL);
 }
 
-std::string Child::Output() const {
-  return spawnError_.empty() ? ReadFile(outputDir_.path() / "output") : spawnError_;
-}
+std::string Child::Output() const { return spawnError_.empty() ? ReadFile(outputDir_.path() / "output") : spawnError_; }
 
 bool AnyFileContains(const std::filesystem::path& dir, const std::string& needle) {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec) && ReadFile(it->path()).find(needle) != std::string::npos)
-      return true;
+    if (it->is_regular_file(ec) && ReadFile(it->path()).find(needle) != std::string::npos) return true;
   }
   return false;
 }
@@ -110,8 +105,7 @@ std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string content;
   char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-    content.append(buffer, static_cast<size_t>(in.gcount()));
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) content.append(buffer, static_cast<size_t>(in.gcount()));
   return content;
 }
 

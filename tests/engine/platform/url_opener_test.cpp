@@ -26,8 +26,7 @@ int Zombies() {
     if (close == std::string::npos) continue;
     char state = 0;
     int parent = 0;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && state == 'Z' &&
-        parent == getpid())
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && state == 'Z' && parent == getpid())
       ++count;
   }
   return count;
@@ -69,8 +68,7 @@ TEST_F(UrlOpenerTest, OpensWebAddressesAsOneArgument) {
   const std::vector<std::string> urls = {
       "https://example.org/",
       "HTTP://Example.org/Path?q=1",
-      "https://example.org/a?b=1&c=2;$(touch " + pwned + ")`touch " + pwned +
-          "` 'q' \"d\" | > < * ~ \\ #f",
+      "https://example.org/a?b=1&c=2;$(touch " + pwned + ")`touch " + pwned + "` 'q' \"d\" | > < * ~ \\ #f",
       "http://example.org/with  spaces",
   };
   for (const std::string& url : urls) {

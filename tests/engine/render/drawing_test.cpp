@@ -44,19 +44,20 @@ TEST_P(Sorting, HigherLayerThenHigherOrderDrawsOver) {
   second.sortingLayer = c.secondLayer;
   second.sortingOrder = c.secondOrder;
   const engine::Image frame = Frame();
-  EXPECT_TRUE(Near(PixelAt(frame, {0.1f, 0}), c.firstOnTop ? std::array<int, 3>{255, 0, 0} : std::array<int, 3>{0, 0, 255}));
+  EXPECT_TRUE(
+      Near(PixelAt(frame, {0.1f, 0}), c.firstOnTop ? std::array<int, 3>{255, 0, 0} : std::array<int, 3>{0, 0, 255}));
   // Where only one of them lies, that one shows whatever the order.
   EXPECT_TRUE(Near(PixelAt(frame, {-0.4f, 0}), {255, 0, 0}));
   EXPECT_TRUE(Near(PixelAt(frame, {0.65f, 0}), {0, 0, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layers, Sorting,
-    ::testing::Values(SortCase{SortingLayer::Default, 0, SortingLayer::Default, 0, false},  // scene order
-                      SortCase{SortingLayer::Default, 2, SortingLayer::Default, 1, true},
-                      SortCase{SortingLayer::Foreground, -5, SortingLayer::Default, 9, true},
-                      SortCase{SortingLayer::Default, 0, SortingLayer::Background, 9, true},
-                      SortCase{SortingLayer::Foreground, 0, SortingLayer::UI, -9, false}));
+INSTANTIATE_TEST_SUITE_P(Layers, Sorting,
+                         ::testing::Values(SortCase{SortingLayer::Default, 0, SortingLayer::Default, 0,
+                                                    false},  // scene order
+                                           SortCase{SortingLayer::Default, 2, SortingLayer::Default, 1, true},
+                                           SortCase{SortingLayer::Foreground, -5, SortingLayer::Default, 9, true},
+                                           SortCase{SortingLayer::Default, 0, SortingLayer::Background, 9, true},
+                                           SortCase{SortingLayer::Foreground, 0, SortingLayer::UI, -9, false}));
 
 TEST_F(RenderFixture, DisabledOrInactiveRenderersAreNotDrawn) {
   SpriteRenderer& a = Square(h, "a", {-2, 0, 0}, {1, 1, 1, 1});
@@ -151,12 +152,11 @@ TEST_P(ScreenEdges, SpritesPartlyOffScreenShowTheirVisiblePart) {
 }
 
 // The screen spans x in [-8.89, 8.89] and y in [-5, 5].
-INSTANTIATE_TEST_SUITE_P(
-    Sprites, ScreenEdges,
-    ::testing::Values(EdgeCase{"topLeftCorner", {-8.889f, 5, 0}, 0, {-8.7f, 4.8f}, {-8.2f, 4.8f}},
-                      EdgeCase{"bottomTurned", {0, -5, 0}, 45, {0, -4.5f}, {0.5f, -4.6f}},
-                      EdgeCase{"rightTurned", {8.8f, 0.5f, 0}, 30, {8.85f, 0.5f}, {8.85f, 1.4f}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sprites, ScreenEdges,
+                         ::testing::Values(EdgeCase{"topLeftCorner", {-8.889f, 5, 0}, 0, {-8.7f, 4.8f}, {-8.2f, 4.8f}},
+                                           EdgeCase{"bottomTurned", {0, -5, 0}, 45, {0, -4.5f}, {0.5f, -4.6f}},
+                                           EdgeCase{"rightTurned", {8.8f, 0.5f, 0}, 30, {8.85f, 0.5f}, {8.85f, 1.4f}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RenderFixture, TranslucentSpritesBlendOverWhatIsBehind) {
   camera->backgroundColor = {0, 0, 1, 1};

@@ -29,8 +29,14 @@ Image Read(SoftwarePainter& painter) {
 }
 
 PaintVertex Vertex(float x, float y, Rgba c = {255, 255, 255, 255}, float u = 0, float v = 0) {
-  return {x, y, static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]),
-          static_cast<std::uint8_t>(c[3]), u, v};
+  return {x,
+          y,
+          static_cast<std::uint8_t>(c[0]),
+          static_cast<std::uint8_t>(c[1]),
+          static_cast<std::uint8_t>(c[2]),
+          static_cast<std::uint8_t>(c[3]),
+          u,
+          v};
 }
 
 /// A quad of corners in order around it, as two triangles sharing the 0-2 diagonal.
@@ -118,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, Coverage,
     ::testing::Values(ShapeCase{"rect", {{10.3f, 5.2f}, {10.3f, 40.6f}, {50.7f, 40.6f}, {50.7f, 5.2f}}},
                       ShapeCase{"rotated", {{30.0f, 2.5f}, {55.2f, 20.0f}, {34.0f, 45.1f}, {8.7f, 27.3f}}},
-                      ShapeCase{"hexagon fan",
-                                {{52, 24}, {42, 41.3f}, {22, 41.3f}, {12, 24}, {22, 6.7f}, {42, 6.7f}}},
+                      ShapeCase{"hexagon fan", {{52, 24}, {42, 41.3f}, {22, 41.3f}, {12, 24}, {22, 6.7f}, {42, 6.7f}}},
                       ShapeCase{"off every edge", {{-20, -10}, {-20, 70}, {90, 70}, {90, -10}}},
                       ShapeCase{"sliver", {{3.1f, 1}, {60.9f, 46.8f}, {61.4f, 46.2f}}}),
     [](const auto& test) { return CaseName(test.param.name); });
@@ -211,7 +216,7 @@ struct TurnCase {
   const char* name;
   float degrees;
   Rgba tint;
-  float uvLo, uvHi;  // texture coordinates along each side; beyond [0, 1] the edge texels repeat
+  float uvLo, uvHi;    // texture coordinates along each side; beyond [0, 1] the edge texels repeat
   float half = 30.5f;  // half the quad's side in pixels (the image is 37 x 23 texels)
 };
 
@@ -230,7 +235,9 @@ TEST_P(TurnedSprite, EachPixelBlendsTheTexelItSamples) {
     const int id = i + 1, x = i % kW, y = i / kW;
     // Runs of clear, opaque, partly clear and one-colour texels, of two to six texels.
     const int run = (x + y) / (2 + y % 5), kind = (run + y / 2) % 5;
-    const std::uint8_t alpha = kind == 0 ? 0 : kind == 1 || kind == 4 ? 255 : static_cast<std::uint8_t>(40 + (i * 37) % 180);
+    const std::uint8_t alpha = kind == 0                ? 0
+                               : kind == 1 || kind == 4 ? 255
+                                                        : static_cast<std::uint8_t>(40 + (i * 37) % 180);
     const int shade = kind == 4 ? run * 11 + y : i;  // one colour along the run
     for (int k = 0; k < 3; ++k) numbers.rgba[i * 4 + k] = static_cast<std::uint8_t>(id >> (8 * k));
     numbers.rgba[i * 4 + 3] = 255;
@@ -260,8 +267,8 @@ TEST_P(TurnedSprite, EachPixelBlendsTheTexelItSamples) {
       const Rgba b = background(x, y);
       for (int k = 0; k < 4; ++k) backdrop.rgba[(y * kSize + x) * 4 + k] = static_cast<std::uint8_t>(b[k]);
     }
-  Quad(painter, &backdrop, {Vertex(0, 0), Vertex(kSize, 0, kWhite, 1), Vertex(kSize, kSize, kWhite, 1, 1),
-                            Vertex(0, kSize, kWhite, 0, 1)});
+  Quad(painter, &backdrop,
+       {Vertex(0, 0), Vertex(kSize, 0, kWhite, 1), Vertex(kSize, kSize, kWhite, 1, 1), Vertex(0, kSize, kWhite, 0, 1)});
   Quad(painter, &art, quad(c.tint));
   const Image frame = Read(painter);
   int drawn = 0;
@@ -328,7 +335,8 @@ TEST(SoftwarePainter, ChangedImagePixelsAreDrawnAnew) {
   image.rgba = {255, 0, 0, 255};
   SoftwarePainter painter(4, 4);
   const auto draw = [&] {
-    Quad(painter, &image, {Vertex(0, 0), Vertex(4, 0, kWhite, 1), Vertex(4, 4, kWhite, 1, 1), Vertex(0, 4, kWhite, 0, 1)});
+    Quad(painter, &image,
+         {Vertex(0, 0), Vertex(4, 0, kWhite, 1), Vertex(4, 4, kWhite, 1, 1), Vertex(0, 4, kWhite, 0, 1)});
     return Pixel(Read(painter), 1, 1);
   };
   EXPECT_EQ(draw(), kRed);
@@ -352,7 +360,8 @@ TEST(SoftwarePainter, AQuadThatIsNoParallelogramMapsEachTriangleOnItsOwn) {
   const Image image = Quadrants();
   SoftwarePainter painter(40, 40);
   painter.Clear(engine::Color::Black());
-  Quad(painter, &image, {Vertex(0, 0), Vertex(40, 0, kWhite, 1), Vertex(40, 40, kWhite, 1, 1), Vertex(20, 40, kWhite, 0, 1)});
+  Quad(painter, &image,
+       {Vertex(0, 0), Vertex(40, 0, kWhite, 1), Vertex(40, 40, kWhite, 1, 1), Vertex(20, 40, kWhite, 0, 1)});
   const Image frame = Read(painter);
   EXPECT_EQ(Pixel(frame, 21, 38), kBlue);
   EXPECT_EQ(Pixel(frame, 38, 37), kWhite);
@@ -366,7 +375,8 @@ TEST(SoftwarePainter, AnImageChangedWithinAFrameKeepsWhatWasDrawnBefore) {
   SoftwarePainter painter(8, 4);
   painter.Clear(engine::Color::Black());
   const auto draw = [&](float x0, float x1) {
-    Quad(painter, &image, {Vertex(x0, 0), Vertex(x1, 0, kWhite, 1), Vertex(x1, 4, kWhite, 1, 1), Vertex(x0, 4, kWhite, 0, 1)});
+    Quad(painter, &image,
+         {Vertex(x0, 0), Vertex(x1, 0, kWhite, 1), Vertex(x1, 4, kWhite, 1, 1), Vertex(x0, 4, kWhite, 0, 1)});
   };
   draw(0, 4);
   image.rgba = {0, 255, 0, 255};
@@ -381,8 +391,8 @@ TEST(SoftwarePainter, BadGeometryDrawsNothingElse) {
   SoftwarePainter painter(16, 16);
   painter.Clear(engine::Color::Black());
   const float nan = std::numeric_limits<float>::quiet_NaN(), huge = 1e30f;
-  const PaintVertex vertices[] = {Vertex(0, 0), Vertex(16, 0), Vertex(16, 16), Vertex(nan, 3), Vertex(-huge, -huge),
-                                  Vertex(huge, 5), Vertex(5, 5), Vertex(5, 5)};
+  const PaintVertex vertices[] = {Vertex(0, 0),         Vertex(16, 0),   Vertex(16, 16), Vertex(nan, 3),
+                                  Vertex(-huge, -huge), Vertex(huge, 5), Vertex(5, 5),   Vertex(5, 5)};
   const int bad[] = {0, 1, 9, -1, 1, 2, 0, 1, 3, 6, 7, 6};  // out of range, NaN, zero area
   painter.DrawTriangles(nullptr, vertices, 8, bad, 12);
   painter.DrawTriangles(nullptr, vertices, 8, bad, 2);  // too few indices for a triangle
@@ -424,8 +434,9 @@ TEST_P(ScaledCopy, EachPixelTakesTheFramePixelUnderItsCentre) {
   }
   SoftwarePainter painter(kW, kH);
   painter.Clear(engine::Color::Black());
-  Quad(painter, &texture, {Vertex(0, 0, kWhite, 0, 0), Vertex(kW, 0, kWhite, 1, 0), Vertex(kW, kH, kWhite, 1, 1),
-                           Vertex(0, kH, kWhite, 0, 1)});
+  Quad(painter, &texture,
+       {Vertex(0, 0, kWhite, 0, 0), Vertex(kW, 0, kWhite, 1, 0), Vertex(kW, kH, kWhite, 1, 1),
+        Vertex(0, kH, kWhite, 0, 1)});
   painter.Finish();
   const std::uint32_t* frame = painter.pixels();
   for (int i = 1; i < kW * kH; ++i) ASSERT_NE(frame[i], frame[i - 1]);  // every pixel tells where it came from

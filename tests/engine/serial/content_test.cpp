@@ -39,10 +39,9 @@ class ContentTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(content_); }
   void Write(const std::string& path, const std::string& text) { std::ofstream(content_ / path) << text; }
 
-  std::filesystem::path content_ = std::filesystem::temp_directory_path() /
-                                   ("vantor-content-" + std::string(::testing::UnitTest::GetInstance()
-                                                                        ->current_test_info()
-                                                                        ->name()));
+  std::filesystem::path content_ =
+      std::filesystem::temp_directory_path() /
+      ("vantor-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   Harness h{Harness::Options{content_.string(), {}, 1}};
 };
 
@@ -95,7 +94,8 @@ TEST_F(ContentTest, SavedFuzzScenesAreRefusedWithOneErrorLine) {
       {"int_field_1e110.json",
        "bad.json: object 'a', field 'sortingOrder': expected an integer from -2147483648 to 2147483647, got 1e+110"},
       {"int_field_2pow32plus1.json",
-       "bad.json: object 'a', field 'sortingOrder': expected an integer from -2147483648 to 2147483647, got 4294967297"},
+       "bad.json: object 'a', field 'sortingOrder': expected an integer from -2147483648 to 2147483647, got "
+       "4294967297"},
       {"long_sprite_path.json", "bad.json: object 'a', field 'sprite': sprite 'sprites/" + std::string(300, 'A') +
                                     ".png' not found (is it built from its SVG?)"},
   };
@@ -108,9 +108,10 @@ TEST_F(ContentTest, SavedFuzzScenesAreRefusedWithOneErrorLine) {
     EXPECT_EQ(h.log.At(engine::LogLevel::Error), std::vector<std::string>{expected}) << file;
   }
   h.log.Clear();
-  ASSERT_TRUE(h.LoadText(R"({"objects": [{"id": "a", "components": [{"type": "SpriteRenderer", "sortingOrder": -2147483648},
+  ASSERT_TRUE(
+      h.LoadText(R"({"objects": [{"id": "a", "components": [{"type": "SpriteRenderer", "sortingOrder": -2147483648},
                                                                      {"type": "Probe", "label": "x"}]}]})",
-                         "edge.json"));
+                 "edge.json"));
   EXPECT_TRUE(h.log.At(engine::LogLevel::Error).empty());
 }
 

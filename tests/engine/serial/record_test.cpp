@@ -57,8 +57,9 @@ TEST(RecordTest, EntriesReadByNameKeepDefaultsAndRemapReferencesInCopies) {
   h.log.Clear();
   EXPECT_FALSE(h.LoadText(R"({"objects": [{"id": "t", "components": [{"type": "Table", "entries": [
       {"name": "a", "plays": 2}]}]}]})"));
-  EXPECT_EQ(h.log.At(engine::LogLevel::Error),
-            (std::vector<std::string>{"test.json: object 't', field 'entries': 'plays' is set by the game, not by files"}));
+  EXPECT_EQ(
+      h.log.At(engine::LogLevel::Error),
+      (std::vector<std::string>{"test.json: object 't', field 'entries': 'plays' is set by the game, not by files"}));
 }
 
 }  // namespace

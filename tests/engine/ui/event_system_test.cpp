@@ -4,8 +4,8 @@
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/pointer_handlers.h"
+#include "engine/ui/ui_system.h"
 
 namespace vantor::testing {
 namespace {
@@ -53,12 +53,9 @@ TEST_F(EventSystemTest, EnterAndExitFollowTheTopElementAndItsParents) {
     Events expected;
   };
   const Step steps[] = {
-      {{200, 200}, {"A:enter"}},
-      {{400, 200}, {"A:exit", "B:enter"}},   // the overlap belongs to B
-      {{650, 150}, {"C:enter"}},             // B's child: B stays entered
-      {{550, 150}, {"C:exit"}},
-      {{1000, 800}, {"B:exit"}},
-      {{1000, 810}, {}},
+      {{200, 200}, {"A:enter"}}, {{400, 200}, {"A:exit", "B:enter"}},  // the overlap belongs to B
+      {{650, 150}, {"C:enter"}},                                       // B's child: B stays entered
+      {{550, 150}, {"C:exit"}},  {{1000, 800}, {"B:exit"}},           {{1000, 810}, {}},
   };
   for (const Step& s : steps) {
     MoveTo(s.pointer);

@@ -97,7 +97,8 @@ TEST_F(InputFieldTest, PasswordTextIsMaskedOnScreen) {
   ASSERT_EQ(mesh.characters.size(), 6u);
   for (const engine::GlyphCharacter& c : mesh.characters) EXPECT_EQ(c.character, U'*');
   // Nor does the run report show it.
-  const std::string shown = engine::InspectObject(field.gameObject()).dump() + engine::InspectObject(label.gameObject()).dump();
+  const std::string shown =
+      engine::InspectObject(field.gameObject()).dump() + engine::InspectObject(label.gameObject()).dump();
   EXPECT_EQ(shown.find("s3cr"), std::string::npos) << shown;
 }
 

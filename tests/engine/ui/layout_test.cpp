@@ -23,9 +23,9 @@ class LayoutTest : public UiFixture {
   const float want[] = {x, y, w, hgt}, have[] = {got.min.x, got.min.y, got.size.x, got.size.y};
   for (int i = 0; i < 4; ++i)
     if (std::abs(want[i] - have[i]) > 0.01f)
-      return ::testing::AssertionFailure() << "rect (" << have[0] << ", " << have[1] << ") size (" << have[2] << ", "
-                                           << have[3] << ") wanted (" << x << ", " << y << ") size (" << w << ", "
-                                           << hgt << ")";
+      return ::testing::AssertionFailure()
+             << "rect (" << have[0] << ", " << have[1] << ") size (" << have[2] << ", " << have[3] << ") wanted (" << x
+             << ", " << y << ") size (" << w << ", " << hgt << ")";
   return ::testing::AssertionSuccess();
 }
 
@@ -69,10 +69,19 @@ TEST_F(LayoutTest, ATransformMovedByCodeIsPutBackAtItsPivot) {
     std::function<void()> move;
   };
   const Case cases[] = {
-      {"moved itself", [&] { child.transform().SetPosition({5, 5, 0}); }},
-      {"its parent scaled", [&] { panel.transform().SetLocalScale({2, 2, 1}); }},
+      {"moved itself",
+       [&] {
+         child.transform().SetPosition({5, 5, 0});
+       }},
+      {"its parent scaled",
+       [&] {
+         panel.transform().SetLocalScale({2, 2, 1});
+       }},
       {"its parent turned", [&] { panel.transform().SetAngleZ(30); }},
-      {"the canvas moved", [&] { canvas.transform().SetPosition({-300, 40, 0}); }},
+      {"the canvas moved",
+       [&] {
+         canvas.transform().SetPosition({-300, 40, 0});
+       }},
   };
   Layout();
   for (const Case& c : cases) {
@@ -149,8 +158,13 @@ TEST_F(LayoutTest, AGroupFollowsEveryChangeToItsChildren) {
   };
   const Step steps[] = {
       {"as built", [] {}, {{"A", 50}, {"B", 50}}},
-      {"a child added", [&] { Element("C", list, {0, 0}, {50, 50}); }, {{"A", 50}, {"B", 50}, {"C", 50}}},
-      {"a child moved to the front", [&] { find("C").transform().SetSiblingIndex(0); },
+      {"a child added",
+       [&] {
+         Element("C", list, {0, 0}, {50, 50});
+       },
+       {{"A", 50}, {"B", 50}, {"C", 50}}},
+      {"a child moved to the front",
+       [&] { find("C").transform().SetSiblingIndex(0); },
        {{"C", 50}, {"A", 50}, {"B", 50}}},
       {"a child destroyed",
        [&] {
@@ -159,9 +173,11 @@ TEST_F(LayoutTest, AGroupFollowsEveryChangeToItsChildren) {
        },
        {{"C", 50}, {"B", 50}}},
       {"a child moved out", [&] { find("B").transform().SetParent(&canvas.transform(), false); }, {{"C", 50}}},
-      {"a child moved back in", [&] { find("B").transform().SetParent(&list.transform(), false); },
+      {"a child moved back in",
+       [&] { find("B").transform().SetParent(&list.transform(), false); },
        {{"C", 50}, {"B", 50}}},
-      {"a layout element added", [&] { find("C").AddComponent<engine::LayoutElement>().preferredHeight = 80; },
+      {"a layout element added",
+       [&] { find("C").AddComponent<engine::LayoutElement>().preferredHeight = 80; },
        {{"C", 80}, {"B", 50}}},
       {"a child switched off", [&] { find("C").SetActive(false); }, {{"B", 50}}},
       {"and on again", [&] { find("C").SetActive(true); }, {{"C", 80}, {"B", 50}}},

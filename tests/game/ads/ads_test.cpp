@@ -123,7 +123,7 @@ TEST_F(AdsTest, AFinishedVideoGivesNoReward) {
 
 TEST_F(AdsTest, TwoBannerRequestsBeforeReadinessEachShowTheBannerOnceReady) {
   InitializeAds& ads = Presenter();
-  h.Frames(1);  // Start: the first request
+  h.Frames(1);       // Start: the first request
   ads.ShowBanner();  // the level controller's
   EXPECT_EQ(net.bannerShowRequests(), 0u);
   h.Seconds(1.2f);
@@ -180,7 +180,7 @@ TEST_F(AdsTest, TheLevelControllersReferenceReachesThePresenter) {
   EXPECT_EQ(level->ads.get(), h.Find("ads")->GetComponent<InitializeAds>());
   h.Frames(1);
   level->SetEnabled(false);  // a level without monsters would move on at once
-  h.Seconds(2.5f);  // both Starts asked for the banner before it was ready
+  h.Seconds(2.5f);           // both Starts asked for the banner before it was ready
   EXPECT_EQ(net.bannerShowRequests(), 2u);
 }
 

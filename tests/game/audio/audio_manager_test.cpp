@@ -38,7 +38,8 @@ class AudioManagerTest : public ::testing::Test {
 
   AudioManager& Load(const std::string& sounds) {
     EXPECT_TRUE(h.LoadText(R"({"objects": [{"id": "audio", "components": [
-        {"type": "AudioManager", "mixerGroup": "Effects", "sounds": )" + sounds + "}]}]}"));
+        {"type": "AudioManager", "mixerGroup": "Effects", "sounds": )" +
+                           sounds + "}]}]}"));
     return *h.Find("audio")->GetComponent<AudioManager>();
   }
 };
@@ -50,10 +51,10 @@ TEST_F(AudioManagerTest, VolumeAndPitchStayWithinTheirVariance) {
   for (const Case c : {Case{0.75f, 0.1f, 1.0f, 0.1f}, Case{0.5f, 0.0f, 1.5f, 0.0f}, Case{1.0f, 1.0f, 0.5f, 0.4f}}) {
     Harness local{GameOptions()};
     ASSERT_TRUE(local.LoadText(R"({"objects": [{"id": "audio", "components": [{"type": "AudioManager", "sounds": [
-        {"name": "Crunch", "clip": "sounds/Crunch.wav", "volume": )" + std::to_string(c.volume) +
-                               R"(, "volumeVariance": )" + std::to_string(c.volumeVariance) + R"(, "pitch": )" +
-                               std::to_string(c.pitch) + R"(, "pitchVariance": )" + std::to_string(c.pitchVariance) +
-                               "}]}]}]}"));
+        {"name": "Crunch", "clip": "sounds/Crunch.wav", "volume": )" +
+                               std::to_string(c.volume) + R"(, "volumeVariance": )" + std::to_string(c.volumeVariance) +
+                               R"(, "pitch": )" + std::to_string(c.pitch) + R"(, "pitchVariance": )" +
+                               std::to_string(c.pitchVariance) + "}]}]}]}"));
     auto& manager = *local.Find("audio")->GetComponent<AudioManager>();
     float lowV = 10, highV = -10, lowP = 10, highP = -10;
     for (int i = 0; i < 400; ++i) {

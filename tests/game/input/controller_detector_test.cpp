@@ -1,5 +1,5 @@
-#include "engine/render/text_mesh.h"
 #include "game/input/controller_detector.h"
+#include "engine/render/text_mesh.h"
 #include "game/input/counter_of_players.h"
 #include "tests/game/input/input_fixtures.h"
 
@@ -33,8 +33,8 @@ TEST_F(DetectorTest, CountsPadsBeforeTheFirstFrameAndLabelsTheCount) {
     int pads;
     std::string label;
   };
-  for (const Case& c : {Case{1, "1 player is connected."}, Case{2, "2 players are connected."},
-                        Case{0, "Plug in a pad"}}) {
+  for (const Case& c :
+       {Case{1, "1 player is connected."}, Case{2, "2 players are connected."}, Case{0, "Plug in a pad"}}) {
     h.reset();  // one running game at a time
     h = std::make_unique<Harness>(GameOptions());
     Load(c.pads);

@@ -16,7 +16,10 @@ State StateOf(const ControllerButton& b) {
   const int set = b.IsPressed() + b.IsHolding() + b.IsReleased() + b.IsReady();
   if (set == 0) return State::None;
   EXPECT_EQ(set, 1) << "more than one state at once";
-  return b.IsPressed() ? State::Pressed : b.IsHolding() ? State::Holding : b.IsReleased() ? State::Released : State::Ready;
+  return b.IsPressed()    ? State::Pressed
+         : b.IsHolding()  ? State::Holding
+         : b.IsReleased() ? State::Released
+                          : State::Ready;
 }
 
 class PadTest : public ::testing::Test {
@@ -42,23 +45,36 @@ using XboxButton = std::function<const ControllerButton&(const XboxController&)>
 using PS4Button = std::function<const ControllerButton&(const PS4Controller&)>;
 
 TEST_F(PadTest, NamedButtonsFollowTheButtonOrderOfEachFamily) {
-  const std::vector<std::pair<XboxButton, int>> xbox = {
-      {&XboxController::A, 0},           {&XboxController::B, 1},
-      {&XboxController::X, 2},           {&XboxController::Y, 3},
-      {&XboxController::LeftBumper, 4},  {&XboxController::RightBumper, 5},
-      {&XboxController::Back, 6},        {&XboxController::Start, 7},
-      {&XboxController::LeftStickClick, 8}, {&XboxController::RightStickClick, 9}};
-  const std::vector<std::pair<PS4Button, int>> ps4 = {
-      {&PS4Controller::Square, 0},  {&PS4Controller::X, 1},         {&PS4Controller::Circle, 2},
-      {&PS4Controller::Triangle, 3}, {&PS4Controller::L1, 4},       {&PS4Controller::R1, 5},
-      {&PS4Controller::L2, 6},      {&PS4Controller::R2, 7},        {&PS4Controller::Share, 8},
-      {&PS4Controller::Options, 9}, {&PS4Controller::LeftStickClick, 10}, {&PS4Controller::RightStickClick, 11},
-      {&PS4Controller::PSButton, 12}, {&PS4Controller::TouchpadButton, 13}};
+  const std::vector<std::pair<XboxButton, int>> xbox = {{&XboxController::A, 0},
+                                                        {&XboxController::B, 1},
+                                                        {&XboxController::X, 2},
+                                                        {&XboxController::Y, 3},
+                                                        {&XboxController::LeftBumper, 4},
+                                                        {&XboxController::RightBumper, 5},
+                                                        {&XboxController::Back, 6},
+                                                        {&XboxController::Start, 7},
+                                                        {&XboxController::LeftStickClick, 8},
+                                                        {&XboxController::RightStickClick, 9}};
+  const std::vector<std::pair<PS4Button, int>> ps4 = {{&PS4Controller::Square, 0},
+                                                      {&PS4Controller::X, 1},
+                                                      {&PS4Controller::Circle, 2},
+                                                      {&PS4Controller::Triangle, 3},
+                                                      {&PS4Controller::L1, 4},
+                                                      {&PS4Controller::R1, 5},
+                                                      {&PS4Controller::L2, 6},
+                                                      {&PS4Controller::R2, 7},
+                                                      {&PS4Controller::Share, 8},
+                                                      {&PS4Controller::Options, 9},
+                                                      {&PS4Controller::LeftStickClick, 10},
+                                                      {&PS4Controller::RightStickClick, 11},
+                                                      {&PS4Controller::PSButton, 12},
+                                                      {&PS4Controller::TouchpadButton, 13}};
   for (int b = 0; b < 14; ++b) {
     h.JoystickButton(1, b, true);
     h.Frames(1);
     for (const auto& [button, index] : xbox)
-      EXPECT_EQ(button(*InputManager::p1Xbox).IsPressed(), index == b) << "A/B/X/Y button " << index << ", pressed " << b;
+      EXPECT_EQ(button(*InputManager::p1Xbox).IsPressed(), index == b)
+          << "A/B/X/Y button " << index << ", pressed " << b;
     for (const auto& [button, index] : ps4)
       EXPECT_EQ(button(*InputManager::p1PS4).IsPressed(), index == b) << "shape button " << index << ", pressed " << b;
     // Pad 1 of either family is joystick 1 only.
@@ -185,8 +201,8 @@ TEST(PadConstruction, RefusesPadNumbersOutsideItsTable) {
 TEST(PadRefresh, AnAxisTheSettingsLackEndsTheFramesRefreshThere) {
   // Settings with the first two axes of pad 1 and the first of the second family only.
   std::string blocks;
-  for (const auto& [name, axis] : {std::pair<const char*, int>{"LeftStickX1", 0}, {"LeftStickY1", 1},
-                                   {"LeftAnalogX1", 0}})
+  for (const auto& [name, axis] :
+       {std::pair<const char*, int>{"LeftStickX1", 0}, {"LeftStickY1", 1}, {"LeftAnalogX1", 0}})
     blocks += std::string("  - serializedVersion: 3\n    m_Name: ") + name +
               "\n    descriptiveName: \n    descriptiveNegativeName: \n    negativeButton: \n    positiveButton: \n"
               "    altNegativeButton: \n    altPositiveButton: \n    gravity: 0\n    dead: 0\n    sensitivity: 1\n"

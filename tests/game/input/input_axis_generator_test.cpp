@@ -1,5 +1,5 @@
-#include "engine/input/axis_settings.h"
 #include "game/input/input_axis_generator.h"
+#include "engine/input/axis_settings.h"
 #include "tests/game/input/input_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -55,12 +55,27 @@ TEST_F(AxisFileTest, DefaultFamiliesAppendEveryJoystickOfEachNameInTableOrder) {
     std::vector<std::pair<std::string, int>> axes;
   };
   const Family families[] = {
-      {Blocks::Xbox, 8,
-       {{"LeftStickX", 0}, {"LeftStickY", 1}, {"RightStickX", 3}, {"RightStickY", 4}, {"DPadX", 5}, {"DPadY", 6},
-        {"LeftTrigger", 8}, {"RightTrigger", 9}, {"DualTrigger", 2}}},
-      {Blocks::PS4, 4,
-       {{"LeftAnalogX", 0}, {"LeftAnalogY", 1}, {"RightAnalogX", 2}, {"RightAnalogY", 5}, {"ArrowKeysX", 6},
-        {"ArrowKeysY", 7}, {"L2Axis", 3}, {"R2Axis", 4}}},
+      {Blocks::Xbox,
+       8,
+       {{"LeftStickX", 0},
+        {"LeftStickY", 1},
+        {"RightStickX", 3},
+        {"RightStickY", 4},
+        {"DPadX", 5},
+        {"DPadY", 6},
+        {"LeftTrigger", 8},
+        {"RightTrigger", 9},
+        {"DualTrigger", 2}}},
+      {Blocks::PS4,
+       4,
+       {{"LeftAnalogX", 0},
+        {"LeftAnalogY", 1},
+        {"RightAnalogX", 2},
+        {"RightAnalogY", 5},
+        {"ArrowKeysX", 6},
+        {"ArrowKeysY", 7},
+        {"L2Axis", 3},
+        {"R2Axis", 4}}},
   };
   for (const Family& family : families) {
     WriteFile(file, kHeader);
@@ -174,7 +189,7 @@ TEST_F(AxisFileTest, FloatsKeepAPeriodUnderADecimalCommaLocale) {
 }
 
 TEST(AxisFloats, ShortestDecimalFormWithoutTrailingZeros) {
-  const std::pair<float, const char*> cases[] = {{0.0f, "0"},     {1.0f, "1"},     {0.2f, "0.2"},
+  const std::pair<float, const char*> cases[] = {{0.0f, "0"},       {1.0f, "1"},   {0.2f, "0.2"},
                                                  {0.001f, "0.001"}, {2.5f, "2.5"}, {100.0f, "100"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(InputAxisGenerator::FormatFloat(value), text) << value;
 }
@@ -227,10 +242,10 @@ TEST_F(GeneratorInGameTest, OperationsExtendTheProjectsSettingsFile) {
   generator.axis.maximumNumberOfControllers = 2;
   generator.GenerateMoreAxes();
   EXPECT_EQ(Parsed(ReadFile(settings)).size(), 1u + 72 + 32 + 2);
-  EXPECT_TRUE(h.log.Contains(engine::LogLevel::Info, "InputAxisGenerator.GenerateXBOXAxes: appended 72 axis blocks to " +
-                                                         settings.string()));
-  EXPECT_TRUE(h.log.Contains(engine::LogLevel::Info, "InputAxisGenerator.GenerateMoreAxes: appended 2 axis blocks to " +
-                                                         settings.string()));
+  EXPECT_TRUE(h.log.Contains(engine::LogLevel::Info,
+                             "InputAxisGenerator.GenerateXBOXAxes: appended 72 axis blocks to " + settings.string()));
+  EXPECT_TRUE(h.log.Contains(engine::LogLevel::Info,
+                             "InputAxisGenerator.GenerateMoreAxes: appended 2 axis blocks to " + settings.string()));
 }
 
 TEST_F(GeneratorInGameTest, AMissingSettingsFileIsOneErrorLine) {

@@ -47,9 +47,9 @@ TEST(DevToolsScene, EachButtonRunsItsGeneratorOperation) {
     size_t blocks;
     std::string operation;
   };
-  for (const Case& c : {Case{"xboxButton", {0, 1.6f}, 72, "GenerateXBOXAxes"},
-                        Case{"ps4Button", {0, 0}, 32, "GeneratePS4Axes"},
-                        Case{"templateButton", {0, -1.6f}, 1, "GenerateMoreAxes"}}) {
+  for (const Case& c :
+       {Case{"xboxButton", {0, 1.6f}, 72, "GenerateXBOXAxes"}, Case{"ps4Button", {0, 0}, 32, "GeneratePS4Axes"},
+        Case{"templateButton", {0, -1.6f}, 1, "GenerateMoreAxes"}}) {
     TempDir dir;
     WriteFile(dir / "content/scenes/DevTools.json", ReadFile(VANTOR_SOURCE_DIR "/content/scenes/DevTools.json"));
     WriteFile(dir / "content/scenes/build.json", R"({"scenes": ["DevTools"]})");
@@ -69,9 +69,9 @@ TEST(DevToolsScene, EachButtonRunsItsGeneratorOperation) {
     const auto parsed = engine::AxisSettings::Parse(ReadFile(settings), errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(parsed.axes().size(), c.blocks) << c.button;
-    EXPECT_EQ(h.Find("status")->GetComponent<engine::TextMesh>()->text,
-              "InputAxisGenerator." + c.operation + ": appended " + std::to_string(c.blocks) + " axis blocks to " +
-                  settings.string());
+    EXPECT_EQ(h.Find("status")->GetComponent<engine::TextMesh>()->text, "InputAxisGenerator." + c.operation +
+                                                                            ": appended " + std::to_string(c.blocks) +
+                                                                            " axis blocks to " + settings.string());
   }
 }
 

@@ -1,6 +1,6 @@
+#include "game/input/singleton.h"
 #include "engine/core/scene_manager.h"
 #include "engine/serial/type_registry.h"
-#include "game/input/singleton.h"
 #include "tests/game/input/input_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,8 @@ TEST_F(SingletonTest, ALaterInstanceDestroysItsOwnObject) {
     EXPECT_EQ(SingletonProbe::instance(), first);
     if (verbose) {
       EXPECT_TRUE(h.log.Contains(engine::LogLevel::Info, "SingleAccessPoint instance found SingletonProbe"));
-      EXPECT_TRUE(h.log.Contains(engine::LogLevel::Info, "SingleAccessPoint, Destroy duplicate instance Second of First"));
+      EXPECT_TRUE(
+          h.log.Contains(engine::LogLevel::Info, "SingleAccessPoint, Destroy duplicate instance Second of First"));
     } else {
       EXPECT_FALSE(AnySingletonLine());
     }
@@ -80,7 +81,8 @@ TEST_F(SingletonTest, ADestroyedInstanceIsNoneAndTheNextLookupFindsOrMakesAnothe
 TEST_F(SingletonTest, KeepAliveDecidesWhetherTheInstanceSurvivesASceneLoad) {
   for (bool keepAlive : {false, true}) {
     ASSERT_TRUE(h.LoadText(std::string(R"({"objects": [{"id": "kept", "components": [
-        {"type": "SingletonProbe", "keepAlive": )") + (keepAlive ? "true" : "false") + "}]}]}"));
+        {"type": "SingletonProbe", "keepAlive": )") +
+                           (keepAlive ? "true" : "false") + "}]}]}"));
     ASSERT_TRUE(h.LoadText(R"({"objects": []})"));
     h.Frames(1);
     EXPECT_EQ(SingletonProbe::isInstanceAlive(), keepAlive);

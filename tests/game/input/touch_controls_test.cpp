@@ -1,7 +1,12 @@
 #include "game/input/touch_controls.h"
 
+#include "engine/core/asset_paths.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <stdexcept>
 
 namespace vantor::testing {
 namespace {
@@ -27,9 +32,27 @@ void NotifyAll(engine::InputAction& action) {
 const std::vector<InputActionPhase> kAllThree = {InputActionPhase::Started, InputActionPhase::Performed,
                                                  InputActionPhase::Cancelled};
 
-TEST(TouchControls, TheAssetTextIsTheFixedMapInItsKeyOrder) {
+/// The asset is a content file: the game's content tree is the one in use.
+class TouchControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::AssetPaths::Set(VANTOR_SOURCE_DIR "/content", VANTOR_BINARY_DIR "/content"); }
+  void TearDown() override { engine::AssetPaths::Set({}, {}); }
+};
+
+TEST_F(TouchControlsTest, WithoutItsContentFileTheAssetIsRefusedNamingTheFile) {
+  engine::AssetPaths::Set(std::filesystem::temp_directory_path() / "vantor-no-content", {});
+  try {
+    TouchControls controls;
+    ADD_FAILURE() << "built without its file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("input/TouchControls.json"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(TouchControlsTest, TheAssetTextIsTheFixedMapInItsKeyOrder) {
   // Four blanks a level, keys in their fixed order: a round trip changes nothing.
-  EXPECT_EQ(nlohmann::ordered_json::parse(TouchControls::kJson).dump(4), TouchControls::kJson);
+  const std::string text = TouchControls::AssetText();
+  EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(4) + "\n", text);
 
   TouchControls controls;
   EXPECT_EQ(controls.asset().name(), "TouchControls");
@@ -56,7 +79,7 @@ TEST(TouchControls, TheAssetTextIsTheFixedMapInItsKeyOrder) {
   EXPECT_FALSE(controls.Contains(stranger));
 }
 
-TEST(TouchControls, EnableAndDisableReachTheMap) {
+TEST_F(TouchControlsTest, EnableAndDisableReachTheMap) {
   TouchControls controls;
   NewactionmapActions map = controls.Newactionmap();
   EXPECT_FALSE(map.enabled());
@@ -71,7 +94,7 @@ TEST(TouchControls, EnableAndDisableReachTheMap) {
   EXPECT_FALSE(map.enabled());
 }
 
-TEST(TouchControls, MaskAndDevicesAreTheAssets) {
+TEST_F(TouchControlsTest, MaskAndDevicesAreTheAssets) {
   TouchControls controls;
   controls.SetBindingMask(engine::InputBinding::MaskByGroup("Touch"));
   controls.SetDevices(std::vector<engine::InputDevice>{engine::InputDevice::Touchscreen()});
@@ -83,7 +106,7 @@ TEST(TouchControls, MaskAndDevicesAreTheAssets) {
   EXPECT_FALSE(controls.asset().bindingMask().has_value());
 }
 
-TEST(TouchControls, OneListenerAtATimeHearsAllThreePhases) {
+TEST_F(TouchControlsTest, OneListenerAtATimeHearsAllThreePhases) {
   TouchControls controls;
   NewactionmapActions map = controls.Newactionmap();
   engine::InputAction& action = map.Newaction();
@@ -109,7 +132,7 @@ TEST(TouchControls, OneListenerAtATimeHearsAllThreePhases) {
   EXPECT_EQ(others, 3) << "listeners added by others stay";
 }
 
-TEST(TouchControls, DisposeEndsItsUse) {
+TEST_F(TouchControlsTest, DisposeEndsItsUse) {
   TouchControls controls;
   controls.Dispose();
   EXPECT_THROW(controls.asset(), std::logic_error);

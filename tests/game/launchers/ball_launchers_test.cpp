@@ -25,7 +25,8 @@ std::string Catapult(const std::string& launcher, const std::string& secondLaunc
          {"type": "Rigidbody2D", "mass": 1, "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.25},
          {"type": "SpringJoint2D", "connectedBody": {"ref": "hook", "component": "Rigidbody2D"},
           "autoConfigureDistance": false, "distance": 0.5, "frequency": 3, "dampingRatio": 0.2},
-         )" + component + "]}";
+         )" +
+           component + "]}";
   };
   return R"({"objects": [
     {"id": "hook", "position": [0, 0, 0], "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}]},
@@ -37,7 +38,8 @@ std::string Catapult(const std::string& launcher, const std::string& secondLaunc
 std::string BallScript(const char* self, const char* next) {
   return std::string(R"({"type": "Ball_Script", "rb": {"ref": ")") + self +
          R"(", "component": "Rigidbody2D"}, "Hook": {"ref": "hook", "component": "Rigidbody2D"},
-      "NextBall": )" + next + R"(, "catapultLineFront": {"ref": "front", "component": "LineRenderer"},
+      "NextBall": )" +
+         next + R"(, "catapultLineFront": {"ref": "front", "component": "LineRenderer"},
       "catapultLineBack": {"ref": "back", "component": "LineRenderer"}})";
 }
 
@@ -135,7 +137,8 @@ TEST_F(BallLauncherTest, AReleaseFreesTheBallThenHidesTheBandsThenActivatesTheNe
 
 TEST_F(BallLauncherTest, BandsFollowTheProcessWideSwitchAcrossSceneLoads) {
   BandScript::BandVisible = 1;
-  const char* band = R"({"objects": [{"id": "band", "components": [{"type": "LineRenderer"}, {"type": "BandScript"}]}]})";
+  const char* band =
+      R"({"objects": [{"id": "band", "components": [{"type": "LineRenderer"}, {"type": "BandScript"}]}]})";
   ASSERT_TRUE(h->LoadText(band));
   h->Frames(1);
   EXPECT_FALSE(Get<engine::LineRenderer>("band").enabled()) << "1 survives the load and hides the band";

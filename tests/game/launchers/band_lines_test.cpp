@@ -22,7 +22,8 @@ std::string TwoBirds(const std::string& birdType, const std::string& birdFields,
            R"(, "position": [0, 0, 0], "components": [
        {"type": "Rigidbody2D", "mass": 1}, {"type": "CircleCollider2D", "radius": 0.3},
        {"type": "SpriteRenderer"}, {"type": "BirdHealth"},
-       {"type": ")" + birdType + R"(", "nextBird": )" + next + birdFields + "}]}";
+       {"type": ")" +
+           birdType + R"(", "nextBird": )" + next + birdFields + "}]}";
   };
   return R"({"objects": [{"id": "pivot", "position": [0, 0, 0]},
     {"id": "band", "components": [{"type": "LineRenderer", "enabled": false}, {"type": ")" +
@@ -88,8 +89,8 @@ TEST_F(BandLineTest, WithoutABirdOfTheirKindTheLinesStayHidden) {
     Restart();
     // The scene's birds are of the other kind.
     const bool forNew = std::string(lineType) == "DragLine";
-    ASSERT_TRUE(h->LoadText(TwoBirds(forNew ? "Bird" : "BirdNew", forNew ? "" : R"(, "pivot": {"ref": "pivot"})",
-                                     lineType)));
+    ASSERT_TRUE(
+        h->LoadText(TwoBirds(forNew ? "Bird" : "BirdNew", forNew ? "" : R"(, "pivot": {"ref": "pivot"})", lineType)));
     h->Frames(1);
     Drag({-1, 0});
     EXPECT_FALSE(line().enabled()) << lineType;

@@ -1,7 +1,7 @@
+#include "game/launchers/player_script.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "game/game_types.h"
-#include "game/launchers/player_script.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ std::string PlayerScene(int number) {
       { "type": "Rigidbody2D", "gravityScale": 0, "angularDrag": 0 },
       { "type": "CircleCollider2D", "radius": 0.3 },
       { "type": "playerScript", "initPos": [2, 1, 0], "forceFactor": 3, "trajectoryDot": { "template": "PredictionDot" },
-        "number": )" + std::to_string(number) + R"( } ] } ] })";
+        "number": )" +
+         std::to_string(number) + R"( } ] } ] })";
 }
 
 class PlayerScriptTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "game/launchers/prediction_manager.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -7,7 +8,6 @@
 #include "engine/serial/instantiate.h"
 #include "game/game_types.h"
 #include "game/launchers/prediction_launcher.h"
-#include "game/launchers/prediction_manager.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,8 @@ TEST_F(PredictionManagerTest, ThePredictedPathIsTheRealFlightBounceIncluded) {
   EXPECT_EQ(CountInPrediction("PredictionBird(Clone)"), 0);
   // Point i is the position after i + 1 steps; the real flight passes through every one.
   for (int i = 0; i < 120; ++i) {
-    while (h->runtime().time().fixedStepCount - launched < static_cast<std::uint64_t>(i + 1)) h->Frames(1);
+    const auto steps = static_cast<std::uint64_t>(i) + 1;
+    while (h->runtime().time().fixedStepCount - launched < steps) h->Frames(1);
     const Vector3 real = shot->transform().position();
     ASSERT_NEAR(real.x, line->GetPosition(i).x, 1e-3f) << "point " << i;
     ASSERT_NEAR(real.y, line->GetPosition(i).y, 1e-3f) << "point " << i;

@@ -21,9 +21,7 @@ class NewBallTest : public LevelTest {
     h->Frames(1);
     h->log.Clear();
   }
-  void Touch(const char* what) {
-    Get<newball>("ball").OnCollisionEnter2D(ContactFrom(*h->Find(what), {0, 1}));
-  }
+  void Touch(const char* what) { Get<newball>("ball").OnCollisionEnter2D(ContactFrom(*h->Find(what), {0, 1})); }
   std::vector<engine::GameObject*> Clones() {
     std::vector<engine::GameObject*> out;
     for (const auto& go : h->scene().objects())
@@ -85,7 +83,7 @@ TEST(SwingScriptTest, TheMotorReversesAtBothLimits) {
     if (speed != lastSpeed) {
       ++reversals;
       EXPECT_EQ(std::abs(speed), 80) << "frame " << i;
-      EXPECT_EQ(speed < 0, angle > 0) << "reverses away from the limit it reached, frame " << i;
+      EXPECT_EQ(speed<0, angle> 0) << "reverses away from the limit it reached, frame " << i;
     }
     lastSpeed = speed;
   }

@@ -120,13 +120,15 @@ TEST_F(SideSceneTest, TheLaunchersSceneFlingsTheCatapultBallsInTurnAndRespawnsTh
 
 TEST_F(SideSceneTest, TheBackButtonsOfBothScenesLeadToTheMenu) {
   // The game's content with a stand-in menu scene.
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("vantor-back-" + std::to_string(::getpid()));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("vantor-back-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "scenes");
   for (const char* dir : {"templates", "sprites", "sounds", "settings", "animation"})
     std::filesystem::create_directory_symlink(std::filesystem::path(VANTOR_SOURCE_DIR "/content") / dir, root / dir);
   for (const char* scene : {"build", "Slingshot", "Launchers"})
-    std::filesystem::copy_file(std::filesystem::path(VANTOR_SOURCE_DIR "/content/scenes") / (std::string(scene) + ".json"),
-                               root / "scenes" / (std::string(scene) + ".json"));
+    std::filesystem::copy_file(
+        std::filesystem::path(VANTOR_SOURCE_DIR "/content/scenes") / (std::string(scene) + ".json"),
+        root / "scenes" / (std::string(scene) + ".json"));
   std::ofstream(root / "scenes/Menu.json") << R"({"name": "Menu", "objects": []})";
   for (const char* scene : {"Slingshot", "Launchers"}) {
     Restart(root.string());

@@ -1,7 +1,7 @@
+#include "game/launchers/slingshot.h"
 #include "engine/physics2d/polygon_collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/line_renderer.h"
-#include "game/launchers/slingshot.h"
 #include "tests/game/level/level_fixture.h"
 
 #include <cmath>
@@ -148,8 +148,8 @@ TEST_F(SlingshotTest, ClampBoundaryClampsOnlyTheHeight) {
   struct Case {
     Vector3 in, out;
   };
-  for (const Case& c : {Case{{1, -5, 2}, {1, -1, 2}}, Case{{-3, 0.5f, 0}, {-3, 0.5f, 0}}, Case{{0, 2000, -1}, {0, 1000, -1}},
-                        Case{{0, -1, 0}, {0, -1, 0}}})
+  for (const Case& c : {Case{{1, -5, 2}, {1, -1, 2}}, Case{{-3, 0.5f, 0}, {-3, 0.5f, 0}},
+                        Case{{0, 2000, -1}, {0, 1000, -1}}, Case{{0, -1, 0}, {0, -1, 0}}})
     EXPECT_EQ(sling().ClampBoundary(c.in), c.out) << c.in.y;
 }
 

@@ -1,8 +1,8 @@
+#include "game/level/bird.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/level/bird.h"
 #include "game/level/bird_health.h"
 #include "game/level/bird_movement_input.h"
 #include "game/level/bird_new.h"
@@ -193,7 +193,7 @@ class PulledBirdTest : public LevelTest {
     ASSERT_TRUE(h->LoadText(R"({"objects": [{"id": "bird", "components": [
         {"type": "Rigidbody2D", "mass": 2, "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.3},
         {"type": "SpriteRenderer"}, {"type": "BirdHealth"}, )" +
-                           component + "]}]}"));
+                            component + "]}]}"));
     h->Frames(1);
   }
   Vector2 LaunchVelocity(Vector2 pull) {
@@ -251,7 +251,7 @@ TEST_F(PulledBirdTest, ContactsCostTwoHealth) {
     Load(kind);
     auto& other = h->Create("wall");
     for (engine::Component* c : std::vector<engine::Component*>{h->Find("bird")->GetComponent<Bird>(),
-                                                               h->Find("bird")->GetComponent<BirdYellow>()})
+                                                                h->Find("bird")->GetComponent<BirdYellow>()})
       if (c) c->OnCollisionEnter2D(ContactFrom(other, {1, 0}));
     EXPECT_FLOAT_EQ(Get<BirdHealth>("bird").health, 98) << kind;
   }

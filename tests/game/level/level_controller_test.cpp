@@ -1,8 +1,8 @@
+#include "game/level/level_controller.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/platform/player_prefs.h"
 #include "game/level/bird_health.h"
-#include "game/level/level_controller.h"
 #include "game/level/monster.h"
 #include "tests/game/level/level_fixture.h"
 

@@ -1,9 +1,9 @@
+#include "game/level/level_feedback.h"
 #include "engine/core/asset_paths.h"
 #include "engine/core/scene_manager.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "game/level/level_controller.h"
-#include "game/level/level_feedback.h"
 #include "game/level/level_solution.h"
 #include "tests/game/level/level_fixture.h"
 
@@ -17,12 +17,12 @@ TEST_F(LevelFeedbackTest, TheClearShowsTheBannerWithTheLevelsScoreAndKeepsTheBes
     int two, three, storedBefore, shown, stored;
   };
   // A level without monsters clears by itself and scores exactly the clear's 40,275.
-  for (const Case c : {Case{0, 0, 0, 3, 3}, Case{40000, 50000, 0, 2, 2}, Case{45000, 50000, 0, 1, 1},
-                       Case{45000, 50000, 3, 1, 3}}) {
+  for (const Case c :
+       {Case{0, 0, 0, 3, 3}, Case{40000, 50000, 0, 2, 2}, Case{45000, 50000, 0, 1, 1}, Case{45000, 50000, 3, 1, 3}}) {
     ContentTree tree;
     tree.Scene("Level7", R"([{"id": "controller", "components": [{"type": "LevelController",
-        "_nextLevelName": "Level8", "twoStarScore": )" + std::to_string(c.two) + R"(, "threeStarScore": )" +
-                             std::to_string(c.three) + R"(}]},
+        "_nextLevelName": "Level8", "twoStarScore": )" +
+                             std::to_string(c.two) + R"(, "threeStarScore": )" + std::to_string(c.three) + R"(}]},
       {"id": "feedback", "components": [{"type": "LevelFeedback", "banner": {"ref": "banner"},
         "stars": [{"ref": "s1"}, {"ref": "s2"}, {"ref": "s3"}]}]},
       {"id": "banner", "components": [{"type": "RectTransform"}]},

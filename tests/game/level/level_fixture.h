@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,8 +92,8 @@ class ContentTree {
     std::filesystem::remove_all(root_, ignored);
   }
   void Scene(const std::string& name, const std::string& objects) const {
-    std::ofstream(root_ / "scenes" / (name + ".json")) << R"({"name": ")" << name << R"(", "objects": )" << objects
-                                                     << "}";
+    std::ofstream(root_ / "scenes" / (name + ".json"))
+        << R"({"name": ")" << name << R"(", "objects": )" << objects << "}";
   }
   std::string path() const { return root_.string(); }
 

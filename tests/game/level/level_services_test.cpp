@@ -30,7 +30,7 @@ class LevelServicesTest : public LevelTest {
   /// This device's value of "VantorLB" on the embedded backend; none while it has none.
   std::optional<std::int32_t> DeviceScore() {
     game::OnlineService& online = *game::OnlineService::Current();
-    auto& service = dynamic_cast<backend::EmbeddedBackendClient&>(online.client()).service();
+    auto& service = dynamic_cast<backend::EmbeddedBackendClient&>(online.transport()).service();
     auto login = service.LoginWithCustomId({online.titleIdSetting(), online.deviceId(), false, {}});
     if (!login.ok()) return std::nullopt;
     auto board = service.GetLeaderboard(login.value().sessionTicket, {"VantorLB", 0, 100, {}});

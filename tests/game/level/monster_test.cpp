@@ -1,10 +1,10 @@
+#include "game/level/monster.h"
 #include "engine/anim/animator.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/level/apple_hits.h"
 #include "game/level/bird.h"
 #include "game/level/bird_health.h"
-#include "game/level/monster.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace vantor::testing {

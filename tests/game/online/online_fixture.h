@@ -31,7 +31,7 @@ class OnlineTest : public ::testing::Test {
 
   game::OnlineService& online() { return *game::OnlineService::Current(); }
   backend::BackendClient& client() { return online().client(); }
-  backend::Service& service() { return dynamic_cast<backend::EmbeddedBackendClient&>(client()).service(); }
+  backend::Service& service() { return dynamic_cast<backend::EmbeddedBackendClient&>(online().transport()).service(); }
   std::string title() const { return "7A3F1"; }
 
   /// Makes the game's title now (the embedded client would on the first login).

@@ -1,8 +1,8 @@
+#include "game/online/online_service.h"
 #include "backend/embedded/embedded_backend_client.h"
 #include "backend/http/http_backend_client.h"
 #include "engine/app/application.h"
 #include "game/game_types.h"
-#include "game/online/online_service.h"
 #include "game/online/playfab_manager.h"
 #include "tests/engine/platform/test_support.h"
 #include "tests/game/online/online_fixture.h"
@@ -13,7 +13,7 @@ namespace vantor::testing {
 namespace {
 
 TEST_F(OnlineTest, WithoutABackendAddressTheEmbeddedServiceKeepsItsStoreInTheDataDirectory) {
-  EXPECT_NE(dynamic_cast<backend::EmbeddedBackendClient*>(&client()), nullptr);
+  EXPECT_NE(dynamic_cast<backend::EmbeddedBackendClient*>(&online().transport()), nullptr);
   EXPECT_EQ(client().TitleId(), "7A3F1");
   EXPECT_EQ(online().titleIdSetting(), "7A3F1");
   EXPECT_EQ(online().deviceId().size(), 64u);
@@ -37,7 +37,7 @@ TEST(OnlineServiceHttp, ABackendAddressSelectsTheHttpClientDrivenByTheFrames) {
   ASSERT_TRUE(app.Start());
   game::OnlineService* online = game::OnlineService::Current();
   ASSERT_NE(online, nullptr);
-  ASSERT_NE(dynamic_cast<backend::HttpBackendClient*>(&online->client()), nullptr);
+  ASSERT_NE(dynamic_cast<backend::HttpBackendClient*>(&online->transport()), nullptr);
   EXPECT_EQ(online->client().TitleId(), "7A3F1");
 
   engine::LogCapture log;

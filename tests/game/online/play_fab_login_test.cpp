@@ -1,8 +1,8 @@
+#include "game/online/play_fab_login.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/serial/type_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
-#include "game/online/play_fab_login.h"
 #include "tests/engine/platform/test_support.h"
 #include "tests/game/online/online_fixture.h"
 
@@ -20,14 +20,20 @@ void RunThisTestInChild(bool withSecretService) {
   vantor_test::TempDir home;
   std::filesystem::create_directories(home.path() / "run");
   std::filesystem::permissions(home.path() / "run", std::filesystem::perms::owner_all);
-  std::vector<std::string> env = {
-      std::string(kPrivateSessionChild) + "=1", "HOME=" + home.path().string(),
-      "XDG_DATA_HOME=" + (home.path() / ".local/share").string(), "XDG_CONFIG_HOME=" + (home.path() / ".config").string(),
-      "XDG_CACHE_HOME=" + (home.path() / ".cache").string(), "XDG_RUNTIME_DIR=" + (home.path() / "run").string(),
-      "-DISPLAY", "-WAYLAND_DISPLAY", "-GNOME_KEYRING_CONTROL", "-DBUS_SESSION_BUS_ADDRESS"};
+  std::vector<std::string> env = {std::string(kPrivateSessionChild) + "=1",
+                                  "HOME=" + home.path().string(),
+                                  "XDG_DATA_HOME=" + (home.path() / ".local/share").string(),
+                                  "XDG_CONFIG_HOME=" + (home.path() / ".config").string(),
+                                  "XDG_CACHE_HOME=" + (home.path() / ".cache").string(),
+                                  "XDG_RUNTIME_DIR=" + (home.path() / "run").string(),
+                                  "-DISPLAY",
+                                  "-WAYLAND_DISPLAY",
+                                  "-GNOME_KEYRING_CONTROL",
+                                  "-DBUS_SESSION_BUS_ADDRESS"};
   std::vector<std::string> argv = {vantor_test::SelfExecutable(), vantor_test::ThisTestFilter()};
   if (withSecretService) {
-    const char* script = "set -e; printf pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec \"$@\"";
+    const char* script =
+        "set -e; printf pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec \"$@\"";
     argv.insert(argv.begin(), {"dbus-run-session", "--", "sh", "-c", script, "sh"});
   } else {
     env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (home.path() / "no-bus").string());
@@ -151,7 +157,8 @@ TEST_P(RefusedTwice, LeavesTheFormOpenAndRemembersNothing) {
 INSTANTIATE_TEST_SUITE_P(Registration, RefusedTwice,
                          ::testing::Values(RefusalCase{"BadAddress", "not-an-address", "long-enough"},
                                            RefusalCase{"ShortPassword", "new@example.com", "123"},
-                                           RefusalCase{"WrongPasswordOfTakenAddress", "taken@example.com", "wrong-password"}),
+                                           RefusalCase{"WrongPasswordOfTakenAddress", "taken@example.com",
+                                                       "wrong-password"}),
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(PlayFabLoginTest, EachFieldFeedsOnlyItsOwnText) {

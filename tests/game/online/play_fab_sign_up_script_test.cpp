@@ -1,7 +1,7 @@
+#include "game/online/play_fab_sign_up_script.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
-#include "game/online/play_fab_sign_up_script.h"
 #include "tests/game/online/online_fixture.h"
 
 namespace vantor::testing {

@@ -1,9 +1,9 @@
+#include "game/online/playfab_manager.h"
 #include "backend/service/aggregation.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
-#include "game/online/playfab_manager.h"
 #include "tests/game/online/online_fixture.h"
 
 #include <vector>
@@ -30,7 +30,8 @@ class PlayfabManagerTest : public OnlineTest {
     std::vector<std::vector<std::string>> rows;
     for (engine::Transform* row : Obj("Rows").transform().children()) {
       std::vector<std::string> labels;
-      for (engine::Text* text : row->gameObject().GetComponentsInChildren<engine::Text>(true)) labels.push_back(text->text);
+      for (engine::Text* text : row->gameObject().GetComponentsInChildren<engine::Text>(true))
+        labels.push_back(text->text);
       rows.push_back(labels);
     }
     return rows;
@@ -111,8 +112,8 @@ TEST_F(PlayfabManagerTest, BuildsTheBestEightRowsInTheServicesOrder) {
   std::vector<std::string> ids;
   const std::int32_t scores[] = {10, 1234567, 500, 40, 999, 7, 2500, 123, 88, 1000};
   for (int i = 0; i < 10; ++i)
-    ids.push_back(AddPlayer("device-" + std::to_string(i), i == 3 ? std::nullopt : std::optional("P" + std::to_string(i)),
-                            scores[i]));
+    ids.push_back(AddPlayer("device-" + std::to_string(i),
+                            i == 3 ? std::nullopt : std::optional("P" + std::to_string(i)), scores[i]));
   PlaceBoard();
   Settle();
 
@@ -137,7 +138,8 @@ TEST_F(PlayfabManagerTest, ALaterAnswerReplacesTheRows) {
   AddPlayer("third", "Third", 75);
   manager.GetLeaderbard();
   Settle();
-  const std::vector<std::vector<std::string>> expected = {{"1", "First", "100"}, {"2", "Third", "75"}, {"3", "Second", "50"}};
+  const std::vector<std::vector<std::string>> expected = {
+      {"1", "First", "100"}, {"2", "Third", "75"}, {"3", "Second", "50"}};
   EXPECT_EQ(Rows(), expected);
 
   manager.OnLeaderboardGet({});
@@ -167,13 +169,15 @@ TEST_P(TitleMessage, ShowsTheMessageOrLogsItsAbsence) {
   EXPECT_EQ(h->log.Contains("No Message"), c.noMessageLogged);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Data, TitleMessage,
-    ::testing::Values(MessageCase{"Message", {{"Message", "Double points today!"}, {"Other", "x"}}, "Double points today!", false},
-                      MessageCase{"EmptyMessage", {{"Message", ""}}, "", false},
-                      MessageCase{"OtherKeysOnly", {{"Motd", "hello"}}, "authored", true},
-                      MessageCase{"NoData", {}, "authored", true}),
-    [](const auto& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Data, TitleMessage,
+                         ::testing::Values(MessageCase{"Message",
+                                                       {{"Message", "Double points today!"}, {"Other", "x"}},
+                                                       "Double points today!",
+                                                       false},
+                                           MessageCase{"EmptyMessage", {{"Message", ""}}, "", false},
+                                           MessageCase{"OtherKeysOnly", {{"Motd", "hello"}}, "authored", true},
+                                           MessageCase{"NoData", {}, "authored", true}),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 // The name window hides at once; the leaderboard shows when the service has taken the name.
 TEST_F(PlayfabManagerTest, SubmittingANameHidesTheNameWindowAndShowsTheBoardOnSuccess) {

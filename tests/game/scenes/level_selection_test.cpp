@@ -1,6 +1,7 @@
 // The level selection: unlocking by "levelAt", the buttons' faces, the wipe key
 // and the transition loader.
 
+#include "game/scenes/level_selection.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
@@ -8,7 +9,6 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
-#include "game/scenes/level_selection.h"
 #include "game/scenes/scene_plan.h"
 #include "tests/game/scenes/scenes_fixture.h"
 

@@ -1,13 +1,16 @@
 // The main menu, the in-game menu with its pause, the credits exits and the title message.
 
+#include "game/scenes/menus.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/time.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/online/playfab_manager.h"
 #include "game/scenes/level_selection.h"
-#include "game/scenes/menus.h"
 #include "game/scenes/scene_plan.h"
 #include "tests/game/scenes/scenes_fixture.h"
 
@@ -79,8 +82,8 @@ TEST_F(MenusTest, TheMenuButtonsLeadToTheirScreens) {
 }
 
 TEST_F(MenusTest, TheExtrasLoadTheSideScenesByBuildIndex) {
-  const std::pair<const char*, int> extras[] = {{"flappy", 79}, {"clown", 80}, {"launchers", 81}, {"slingshot", 82},
-                                                {"water", 83}, {"crates", 84}, {"prediction", 85}};
+  const std::pair<const char*, int> extras[] = {{"flappy", 79}, {"clown", 80},  {"launchers", 81}, {"slingshot", 82},
+                                                {"water", 83},  {"crates", 84}, {"prediction", 85}};
   for (const auto& [button, index] : extras) {
     Open("Menu");
     Press("extrasButton");
@@ -90,8 +93,7 @@ TEST_F(MenusTest, TheExtrasLoadTheSideScenesByBuildIndex) {
     const std::string name = h->runtime().buildList()[static_cast<size_t>(index)];
     if (std::filesystem::exists(std::string(VANTOR_SOURCE_DIR "/content/scenes/") + name + ".json"))
       EXPECT_EQ(ActiveIndex(), index) << button;
-    else
-      EXPECT_NE(h->log.lines.back().text.find("'" + name + "'"), std::string::npos) << button;
+    else EXPECT_NE(h->log.lines.back().text.find("'" + name + "'"), std::string::npos) << button;
   }
 }
 
@@ -100,7 +102,8 @@ TEST_F(MenusTest, MenuAndRestartResetTheScoreButKeepTheProgress) {
     void (MainMenu::*operation)();
     int scene;
   };
-  for (const Case c : {Case{&MainMenu::Menu, ScenePlan::kMenu}, Case{&MainMenu::RestartGame, ScenePlan::kLevelSelect}}) {
+  for (const Case c :
+       {Case{&MainMenu::Menu, ScenePlan::kMenu}, Case{&MainMenu::RestartGame, ScenePlan::kLevelSelect}}) {
     engine::PlayerPrefs::SetInt("levelAt", 9);
     Open("Menu");
     ScoreScript::scoreValue = 777;
@@ -165,7 +168,12 @@ TEST_F(MenusTest, TheCreditsReturnToTheMenuOnAKeyAClickFire1OrTheEndOfTheRoll) {
     std::function<void()> act;
   };
   for (const Case& c : {Case{"escape", [&] { h->Press("escape"); }},
-                        Case{"left click", [&] { h->PointerDown({1, 1}); h->Frames(1); h->PointerUp(); }},
+                        Case{"left click",
+                             [&] {
+                               h->PointerDown({1, 1});
+                               h->Frames(1);
+                               h->PointerUp();
+                             }},
                         Case{"Fire1", [&] { h->Press("left ctrl"); }}}) {
     Open("Credits");
     h->Seconds(0.5f);
@@ -195,6 +203,29 @@ TEST_F(MenusTest, TheTitleMessageIsCopiedOnceFromTheLeaderboardsLabel) {
   Get<engine::Text>("label").text = "Later news";
   h->Frames(2);
   EXPECT_EQ(Get<engine::Text>("title").text, "Welcome back") << "copied once";
+}
+
+TEST_F(MenusTest, TheSettingsPanelSetsTheMixerGroupsAndFullScreenInTheEnginesSettings) {
+  auto* audio = h->runtime().GetSystem<engine::AudioSystem>();
+  audio->SetVolume("Music", 0.5f);
+  Open("Menu");
+  Press("settingsButton");
+  auto& music = Get<engine::Slider>("musicVolume");
+  EXPECT_FLOAT_EQ(music.value(), 0.5f) << "the slider shows the stored volume";
+  EXPECT_EQ(engine::EventSystem::current()->selected(), &music) << "opened, the music slider has the focus";
+  h->Press("right");
+  EXPECT_NEAR(audio->GetVolume("Music"), 0.6f, 1e-4);
+  h->Press("down");
+  h->Press("left");
+  EXPECT_NEAR(audio->GetVolume("Effects"), 0.9f, 1e-4) << "down moved the focus to the effects slider";
+  EXPECT_FALSE(h->Find("fullscreenTick")->activeSelf());
+  Press("fullscreenBox");
+  EXPECT_TRUE(h->Find("fullscreenTick")->activeSelf());
+  EXPECT_TRUE(h->runtime().GetSystem<engine::RenderSystem>()->fullscreen());
+  EXPECT_EQ(h->app().settings()->GetInt("fullscreen"), 1);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("fullscreen"));
+  Press("settingsDone");
+  EXPECT_FALSE(h->Find("menuSettings")->activeSelf());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Button-bound scene loads by build index.
 
-#include "engine/ui/button.h"
 #include "game/scenes/scene_managing.h"
+#include "engine/ui/button.h"
 #include "game/scenes/scene_plan.h"
 #include "tests/game/scenes/scenes_fixture.h"
 

@@ -80,6 +80,25 @@ TEST_F(SideSceneTest, AFlappyRunEndsAtTheFirstContactAndAJumpThenStartsAgain) {
   EXPECT_FALSE(h->Find("bird")->GetComponent<FlappyRun>()->crashed);
 }
 
+TEST_F(SideSceneTest, ATapOnTheRestartButtonReloadsWithoutAJump) {
+  Load("Flappy");
+  h->Seconds(2);
+  ASSERT_TRUE(h->Find("bird")->GetComponent<FlappyRun>()->crashed);
+  const engine::Ref<engine::GameObject> old = h->Find("bird");
+  // The button sits 430 px up the middle of the 1920 x 1080 screen.
+  h->PointerDown({0, (430 - 540) / 96.0f});
+  h->Frames(1);
+  h->PointerUp();
+  ASSERT_TRUE(ReloadedWithin(30, old));
+  // A press on the back button is the button's, not a flap.
+  engine::GameObject* bird = h->Find("bird");
+  h->Frames(5);
+  const float before = bird->GetComponent<engine::Rigidbody2D>()->velocity().y;
+  h->PointerDown({(95 - 960) / 96.0f, (985 - 540) / 96.0f});
+  h->Frames(1);
+  EXPECT_LT(bird->GetComponent<engine::Rigidbody2D>()->velocity().y, before) << "still falling";
+}
+
 TEST_F(SideSceneTest, TheClownsOnScreenButtonsHoldItsKeys) {
   Load("Clown");
   auto& clown = *h->Find("clown")->GetComponent<Clown>();

@@ -102,7 +102,8 @@ TEST_F(SideTest, AJumpReplacesTheBirdsVelocityWhateverItWas) {
     const char* input;
     engine::Vector2 before;
   };
-  for (const Case& c : {Case{"space", {0, -12}}, Case{"space", {3, 7}}, Case{"left ctrl", {-2, -30}}, Case{"mouse", {0, -5}}}) {
+  for (const Case& c :
+       {Case{"space", {0, -12}}, Case{"space", {3, 7}}, Case{"left ctrl", {-2, -30}}, Case{"mouse", {0, -5}}}) {
     Start(kBird);
     h->Frames(1);
     auto& body = Get<engine::Rigidbody2D>("bird");
@@ -140,20 +141,23 @@ TEST_F(SideTest, TheClownFollowsItsKeysInTheirOrder) {
   };
   const float push = 50.0f / 60.0f;  // Speed / mass x step
   const std::vector<Case> cases = {
-      {"hold A", {{{"a"}, {}, true, false, true, "WalkLeft", true, 0},
-                  {{}, {}, true, false, true, "WalkLeft", false, -push},
-                  {{}, {}, true, false, true, "WalkLeft", false, -2 * push}}},
-      {"A and D together: A wins", {{{"a", "d"}, {}, true, false, true, "WalkLeft", true, 0},
-                                    {{}, {}, true, false, true, "WalkLeft", false, -push}}},
+      {"hold A",
+       {{{"a"}, {}, true, false, true, "WalkLeft", true, 0},
+        {{}, {}, true, false, true, "WalkLeft", false, -push},
+        {{}, {}, true, false, true, "WalkLeft", false, -2 * push}}},
+      {"A and D together: A wins",
+       {{{"a", "d"}, {}, true, false, true, "WalkLeft", true, 0},
+        {{}, {}, true, false, true, "WalkLeft", false, -push}}},
       {"D, then Space while walking, then D still held",
        {{{"d"}, {}, false, true, true, "WalkRight", true, 0},
         {{}, {}, false, true, true, "WalkRight", false, push},
         {{"space"}, {}, false, false, false, "Attack", true, 2 * push},
         {{}, {}, false, true, true, "WalkRight", true, 0},
         {{}, {}, false, true, true, "WalkRight", false, push}}},
-      {"release A, D still held", {{{"a", "d"}, {}, true, false, true, "WalkLeft", true, 0},
-                                   {{}, {"a"}, false, false, false, "Stand", true, -push},
-                                   {{}, {}, false, true, true, "WalkRight", true, 0}}},
+      {"release A, D still held",
+       {{{"a", "d"}, {}, true, false, true, "WalkLeft", true, 0},
+        {{}, {"a"}, false, false, false, "Stand", true, -push},
+        {{}, {}, false, true, true, "WalkRight", true, 0}}},
   };
   for (const Case& c : cases) {
     Start(kClown);

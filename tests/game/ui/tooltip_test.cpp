@@ -1,3 +1,4 @@
+#include "game/ui/tooltip.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_event.h"
 #include "engine/physics2d/box_collider2d.h"
@@ -8,7 +9,6 @@
 #include "game/game_types.h"
 #include "game/ui/tool_tip_system.h"
 #include "game/ui/tool_tip_trigger.h"
-#include "game/ui/tooltip.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +73,8 @@ TEST_F(TooltipTest, ShowsHalfASecondAfterThePointerEntersUntilItLeaves) {
     float stay;
     bool shown;
   };
-  for (const Case c : {Case{kOverA, 0.4f, false}, Case{kOverA, 0.55f, true}, Case{kOverC, 0.4f, false},
-                       Case{kOverC, 0.55f, true}}) {
+  for (const Case c :
+       {Case{kOverA, 0.4f, false}, Case{kOverA, 0.55f, true}, Case{kOverC, 0.4f, false}, Case{kOverC, 0.55f, true}}) {
     EXPECT_FALSE(shown());
     MoveTo(c.over);
     h.Seconds(c.stay - 1.0f / 60);
@@ -103,10 +103,10 @@ TEST_F(TooltipTest, ShowsTheTriggersTextsAndHidesAnEmptyHeader) {
 }
 
 TEST_F(TooltipTest, TheSharedHandleCancelsOnlyTheLatestShow) {
-  MoveTo(kOverA);       // A's show pending
+  MoveTo(kOverA);  // A's show pending
   h.Seconds(0.2f);
-  MoveTo(kOverB);       // B (inside A) entered: its show replaces the handle
-  MoveTo(kOverA);       // B left: B's show cancelled, the panel hidden
+  MoveTo(kOverB);  // B (inside A) entered: its show replaces the handle
+  MoveTo(kOverA);  // B left: B's show cancelled, the panel hidden
   EXPECT_FALSE(shown());
   h.Seconds(0.2f);
   EXPECT_FALSE(shown());
@@ -121,8 +121,8 @@ TEST_F(TooltipTest, ThePanelOpensAwayFromTheNearestEdges) {
   struct Case {
     engine::Vector2 pointer, pivot;
   };
-  for (const Case c : {Case{{960, 540}, {0.5f, 0.5f}}, Case{{0, 0}, {0, 0}}, Case{{0, 1080}, {0, 1}},
-                       Case{{1920, 0}, {1, 0}}}) {
+  for (const Case c :
+       {Case{{960, 540}, {0.5f, 0.5f}}, Case{{0, 0}, {0, 0}}, Case{{0, 1080}, {0, 1}}, Case{{1920, 0}, {1, 0}}}) {
     MoveTo(c.pointer);
     h.Frames(1);
     engine::RectTransform& rt = *tooltip().rectTransform;
@@ -147,8 +147,9 @@ TEST_F(TooltipTest, LongTextsTurnTheWidthLimitOn) {
     std::string content, header;
     bool limited;
   };
-  for (const Case& c : {Case{eighty, "", false}, Case{eightyOne, "", true}, Case{"short", eightyOne, true},
-                        Case{"short", eighty, false}, Case{std::string(40, 'e') + std::string(40, '\xE9'), "", false}}) {
+  for (const Case& c :
+       {Case{eighty, "", false}, Case{eightyOne, "", true}, Case{"short", eightyOne, true},
+        Case{"short", eighty, false}, Case{std::string(40, 'e') + std::string(40, '\xE9'), "", false}}) {
     tooltip().SetText("", "");  // a fresh header each time
     tooltip().headerField->text.clear();
     tooltip().SetText(c.content, c.header);
@@ -161,7 +162,8 @@ TEST_F(TooltipTest, LongTextsTurnTheWidthLimitOn) {
 }
 
 TEST_F(TooltipTest, TheWidthLimitWrapsTheContent) {
-  const std::string words = "Drag the bird back and let go to launch it into the towers; the further you pull the faster it flies";
+  const std::string words =
+      "Drag the bird back and let go to launch it into the towers; the further you pull the faster it flies";
   ToolTipSystem::Show(words, "");
   MoveTo({100, 100});
   h.Frames(1);

@@ -119,14 +119,14 @@ TEST_F(BlockTest, CratescriptCountsOnlyWeaponsEnteringItsTrigger) {
 }
 
 TEST_F(BlockTest, CountingBlocksIgnoreTriggerEntriesAndCratehitsOnlySounds) {
-  Load(R"({"id": "plank", "position": [5, 0, 0], "components": [{"type": "plankbreakscript", "destructableRef": {"ref": "d1"}}]},
+  Load(
+      R"({"id": "plank", "position": [5, 0, 0], "components": [{"type": "plankbreakscript", "destructableRef": {"ref": "d1"}}]},
           {"id": "noisy", "components": [{"type": "cratehits"}]})");
   h->Find("plank")->GetComponent<plankbreakscript>()->OnTriggerEnter2D(
       *h->Find("weapon")->GetComponent<engine::BoxCollider2D>());
   EXPECT_TRUE(Debris().empty());
   for (int i = 0; i < 3; ++i) h->Find("noisy")->GetComponent<cratehits>()->OnCollisionEnter2D(Contact());
-  EXPECT_EQ(h->log.At(engine::LogLevel::Warning),
-            std::vector<std::string>(3, "Sound: WoodBreak not found!"));
+  EXPECT_EQ(h->log.At(engine::LogLevel::Warning), std::vector<std::string>(3, "Sound: WoodBreak not found!"));
   h->Frames(1);
   EXPECT_FALSE(Gone("noisy"));
 }

@@ -28,8 +28,9 @@ class DebrisTest : public ::testing::Test {
     for (int i = 0; i < count; ++i)
       fragments += std::string(i ? "," : "") + R"({"id": "f)" + std::to_string(i) + R"(", "position": [)" +
                    std::to_string(i) + R"(, 0, 0], "components": [{"type": "Rigidbody2D", "mass": 1, "gravityScale": 0},
-          {"type": ")" + type + R"(", "forceDirection": [)" + std::to_string(force.x) + ", " +
-                   std::to_string(force.y) + "]" + extra + "}]}";
+          {"type": ")" +
+                   type + R"(", "forceDirection": [)" + std::to_string(force.x) + ", " + std::to_string(force.y) + "]" +
+                   extra + "}]}";
     ASSERT_TRUE(h->LoadText(R"({"objects": [
       {"id": "audio", "components": [{"type": "AudioManager", "sounds": []}]},
       {"id": "popup", "active": false},

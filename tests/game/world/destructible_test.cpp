@@ -5,8 +5,8 @@
 #include "engine/physics2d/polygon_collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/sprite.h"
-#include "engine/serial/binding.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/serial/binding.h"
 #include "game/game_types.h"
 #include "game/world/crate.h"
 #include "game/world/hit_informer.h"
@@ -58,8 +58,10 @@ std::string TwoCrates(const std::string& kind) {
   return R"({"objects": [
     {"id": "broken", "name": "Broken", "active": false},
     {"id": "coin", "name": "CoinLeft", "active": false},
-    {"id": "a", "position": [-3, 0, 0], "components": [{"type": "BoxCollider2D", "size": [1, 1]}, {"type": ")" + kind + R"("}]},
-    {"id": "b", "position": [3, 0, 0], "components": [{"type": "BoxCollider2D", "size": [1, 1]}, {"type": ")" + kind + R"("}]},
+    {"id": "a", "position": [-3, 0, 0], "components": [{"type": "BoxCollider2D", "size": [1, 1]}, {"type": ")" +
+         kind + R"("}]},
+    {"id": "b", "position": [3, 0, 0], "components": [{"type": "BoxCollider2D", "size": [1, 1]}, {"type": ")" +
+         kind + R"("}]},
     {"id": "ca", "position": [-3, 2, 0], "components": [{"type": "GameControl", "crate": {"ref": "a"},
        "shatteredCrate": {"ref": "broken"}, "coin": {"ref": "coin"}}]},
     {"id": "cb", "position": [3, 2, 0], "components": [{"type": "GameControl", "crate": {"ref": "b"},
@@ -118,7 +120,8 @@ TEST_F(DestructibleTest, AnUnloadedSceneLeavesNoHandlerBehind) {
   const size_t before = Crate::CrateDestroyed.handlerCount();
   Start(TwoCrates("Crate"));
   EXPECT_EQ(Crate::CrateDestroyed.handlerCount(), before + 2);
-  ASSERT_TRUE(h->LoadText(R"({"objects": [{"id": "a", "components": [{"type": "BoxCollider2D"}, {"type": "Crate"}]}]})"));
+  ASSERT_TRUE(
+      h->LoadText(R"({"objects": [{"id": "a", "components": [{"type": "BoxCollider2D"}, {"type": "Crate"}]}]})"));
   h->Frames(1);
   EXPECT_EQ(Crate::CrateDestroyed.handlerCount(), before);
   // A run-out crate with nobody listening raises its event every frame to no effect.
@@ -187,10 +190,11 @@ std::string Shard(float alpha, float childAlpha) {
   return R"({"objects": [
     {"id": "floor", "position": [0, -1, 0], "components": [{"type": "BoxCollider2D", "size": [40, 1]}]},
     {"id": "shard", "components": [{"type": "Rigidbody2D", "gravityScale": 3}, {"type": "BoxCollider2D", "size": [0.3, 0.3]},
-       {"type": "SpriteRenderer", "color": "#ffffff)" + std::string(alpha > 0.5f ? "ff" : "00") + R"("},
+       {"type": "SpriteRenderer", "color": "#ffffff)" +
+         std::string(alpha > 0.5f ? "ff" : "00") + R"("},
        {"type": "Piece", "shardSpeedMultiplier": [0, 0], "torqueMultiplier": 0, "startFadingAfterSeconds": 1}],
      "children": [{"id": "glint", "components": [{"type": "SpriteRenderer", "color": "#ffffff)" +
-                                                   std::string(childAlpha > 0.9f ? "ff" : "80") + R"("}]}]}]})";
+         std::string(childAlpha > 0.9f ? "ff" : "80") + R"("}]}]}]})";
 }
 
 TEST_F(DestructibleTest, AShardFadesOverItsRenderersAfterItsFirstContactAndGoesWhenOneIsClear) {
@@ -218,7 +222,8 @@ TEST_F(DestructibleTest, AShardFadesOverItsRenderersAfterItsFirstContactAndGoesW
 }
 
 TEST_F(DestructibleTest, AShardThatNeverTouchesAnythingNeverFades) {
-  Start(R"({"objects": [{"id": "shard", "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D"},
+  Start(
+      R"({"objects": [{"id": "shard", "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D"},
      {"type": "SpriteRenderer"}, {"type": "Piece"}]}]})");
   const auto& piece = *h->Find("shard")->GetComponent<Piece>();
   EXPECT_LE(std::abs(piece.force.x), 150.0f);
@@ -232,9 +237,11 @@ TEST_F(DestructibleTest, AShardThatNeverTouchesAnythingNeverFades) {
 TEST_F(DestructibleTest, ABrokenCrateScattersItsBodiesAndGoesAfterTwoSeconds) {
   for (const bool bodies : {true, false}) {
     Start(std::string(R"({"objects": [{"id": "broken", "components": [{"type": "ShatteredCrates"}], "children": [)") +
-          (bodies ? R"({"id": "p1", "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D"}]},
+          (bodies
+               ? R"({"id": "p1", "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D"}]},
                       {"id": "p2", "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D"}]})"
-                  : R"({"id": "p1"})") + "]}]}");
+               : R"({"id": "p1"})") +
+          "]}]}");
     if (bodies) {
       h->Frames(3);
       EXPECT_GT(glm::length(h->Find("p1")->GetComponent<engine::Rigidbody2D>()->velocity()), 0.0f);

@@ -40,8 +40,8 @@ class AxisgenProgram : public ::testing::Test {
 
   /// Runs the program with `args` (and `env` before it); keeps its output and returns its exit code.
   int Run(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " '" VANTOR_AXISGEN_PROGRAM "' " + args + " > '" + Path("out.txt") + "' 2> '" +
-                                Path("err.txt") + "'";
+    const std::string command =
+        env + " '" VANTOR_AXISGEN_PROGRAM "' " + args + " > '" + Path("out.txt") + "' 2> '" + Path("err.txt") + "'";
     const int status = std::system(command.c_str());
     out_ = ReadFile(Path("out.txt"));
     err_ = ReadFile(Path("err.txt"));

@@ -1,8 +1,8 @@
+#include "tools/solve/level_search.h"
 #include "engine/app/application.h"
 #include "game/game_types.h"
 #include "game/level/score_script.h"
 #include "tests/tools/solve/solve_fixture.h"
-#include "tools/solve/level_search.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ TEST_F(LevelSearchTest, InspectFollowsTheBirdChainFromTheActiveBird) {
     std::vector<std::string> birds;
     int monsters;
   };
-  for (const Case& c : {Case{fixture.content(), {"bird"}, 1},
-                        Case{VANTOR_SOURCE_DIR "/content", {"bird1", "bird2", "bird3"}, 2}}) {
+  for (const Case& c :
+       {Case{fixture.content(), {"bird"}, 1}, Case{VANTOR_SOURCE_DIR "/content", {"bird1", "bird2", "bird3"}, 2}}) {
     const solve::LevelInfo info = solve::LevelTrial(c.content, data).Inspect("Level1");
     ASSERT_TRUE(info.loaded) << c.content;
     EXPECT_EQ(info.buildIndex, 3);

@@ -58,30 +58,29 @@ TEST_P(BuiltCue, SoundsLikeItsName) {
   EXPECT_GT(test::Rms(x), 0.04);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cues, BuiltCue,
-    ::testing::Values(
-        // Woody crack over a low thud: energy both low and high.
-        Cue{"CrateSmash", 0.15, 0.6, 200, 2000, 0.5, 0.97},
-        // A short, noisy bite.
-        Cue{"Crunch", 0.08, 0.35, 1500, 12000, 0.0, 0.2},
-        // A low boom with a long tail.
-        Cue{"Ex", 0.9, 2.5, 0, 400, 0.7, 1.0},
-        // Bright, glassy tinkles: nothing low at all.
-        Cue{"IcePieces", 0.3, 0.9, 2500, 12000, 0.0, 0.02},
-        // A low twanging tone with buzzing overtones.
-        Cue{"RubberBand", 0.25, 0.8, 300, 2000, 0.2, 0.8},
-        // A hiss of water with bubbles in the middle range.
-        Cue{"Splash", 0.4, 1.2, 1000, 4000, 0.0, 0.15},
-        // Wet and low.
-        Cue{"Squish3", 0.15, 0.6, 200, 1200, 0.15, 0.8},
-        // A band of noise in the middle range, no rumble.
-        Cue{"Whoosh", 0.3, 0.9, 700, 3000, 0.0, 0.1},
-        // A sharp, short, bright crack.
-        Cue{"WoodBreak", 0.06, 0.4, 2000, 12000, 0.0, 0.5},
-        // Small hollow knocks in the middle range.
-        Cue{"WoodPieces", 0.25, 0.8, 300, 2000, 0.0, 0.2}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cues, BuiltCue,
+                         ::testing::Values(
+                             // Woody crack over a low thud: energy both low and high.
+                             Cue{"CrateSmash", 0.15, 0.6, 200, 2000, 0.5, 0.97},
+                             // A short, noisy bite.
+                             Cue{"Crunch", 0.08, 0.35, 1500, 12000, 0.0, 0.2},
+                             // A low boom with a long tail.
+                             Cue{"Ex", 0.9, 2.5, 0, 400, 0.7, 1.0},
+                             // Bright, glassy tinkles: nothing low at all.
+                             Cue{"IcePieces", 0.3, 0.9, 2500, 12000, 0.0, 0.02},
+                             // A low twanging tone with buzzing overtones.
+                             Cue{"RubberBand", 0.25, 0.8, 300, 2000, 0.2, 0.8},
+                             // A hiss of water with bubbles in the middle range.
+                             Cue{"Splash", 0.4, 1.2, 1000, 4000, 0.0, 0.15},
+                             // Wet and low.
+                             Cue{"Squish3", 0.15, 0.6, 200, 1200, 0.15, 0.8},
+                             // A band of noise in the middle range, no rumble.
+                             Cue{"Whoosh", 0.3, 0.9, 700, 3000, 0.0, 0.1},
+                             // A sharp, short, bright crack.
+                             Cue{"WoodBreak", 0.06, 0.4, 2000, 12000, 0.0, 0.5},
+                             // Small hollow knocks in the middle range.
+                             Cue{"WoodPieces", 0.25, 0.8, 300, 2000, 0.0, 0.2}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class BuiltMusic : public ::testing::TestWithParam<const char*> {};
 
@@ -118,7 +117,8 @@ TEST_P(BuiltMusic, IsASeamlessLoopOfBassAndMelody) {
   EXPECT_GT(loudest, 1.5 * quietest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, BuiltMusic, ::testing::Values("MenuMusic", "LevelMusic", "DesertMusic", "NightMusic", "SnowMusic"));
+INSTANTIATE_TEST_SUITE_P(Loops, BuiltMusic,
+                         ::testing::Values("MenuMusic", "LevelMusic", "DesertMusic", "NightMusic", "SnowMusic"));
 
 TEST(BuiltSounds, EveryRecipeIsBuiltAndAllTogetherStaySmall) {
   std::uintmax_t bytes = 0;

@@ -5,11 +5,11 @@
 
 #include <unistd.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace synth {
 namespace {
@@ -20,8 +20,8 @@ class SynthProgram : public ::testing::Test {
  protected:
   SynthProgram() {
     dir_ = std::filesystem::temp_directory_path() /
-           ("vantor_synth_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(::getpid()));
+           ("vantor_synth_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -33,8 +33,8 @@ class SynthProgram : public ::testing::Test {
 
   // Runs the program on a recipe of ours; returns its exit code and keeps stderr.
   int Run(const std::string& recipe, const std::string& output) {
-    const std::string command = "'" VANTOR_SYNTH_PROGRAM "' '" + Path(recipe) + "' -o '" + Path(output) +
-                                "' 2> '" + Path("stderr.txt") + "'";
+    const std::string command =
+        "'" VANTOR_SYNTH_PROGRAM "' '" + Path(recipe) + "' -o '" + Path(output) + "' 2> '" + Path("stderr.txt") + "'";
     const int status = std::system(command.c_str());
     std::ifstream in(Path("stderr.txt"));
     std::ostringstream text;

@@ -33,7 +33,6 @@ struct WaveCase {
 // Tests are listed by case name rather than by the bytes of the case.
 void PrintTo(const WaveCase& c, std::ostream* out) { *out << c.name; }
 
-
 class Oscillators : public ::testing::TestWithParam<WaveCase> {};
 
 TEST_P(Oscillators, RunAtTheirFrequencyAndFullScale) {
@@ -95,7 +94,6 @@ struct FilterCase {
 // Tests are listed by case name rather than by the bytes of the case.
 void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
 
-
 class FilterResponse : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(FilterResponse, MatchesTheTheoreticalGain) {
@@ -112,20 +110,19 @@ TEST_P(FilterResponse, MatchesTheTheoreticalGain) {
 }
 
 using T = FilterSpec::Type;
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, FilterResponse,
-    ::testing::Values(FilterCase{"lowpass_passes", T::LowPass, 2, 0.7071, 1000, 100},
-                      FilterCase{"lowpass_3db_at_cutoff", T::LowPass, 2, 0.7071, 1000, 1000},
-                      FilterCase{"lowpass_12db_per_octave", T::LowPass, 2, 0.7071, 1000, 8000},
-                      FilterCase{"lowpass_resonant_peak", T::LowPass, 2, 6.0, 1000, 1000},
-                      FilterCase{"one_pole_6db_per_octave", T::LowPass, 1, 0.7071, 500, 4000},
-                      FilterCase{"highpass_stops", T::HighPass, 2, 0.7071, 2000, 200},
-                      FilterCase{"highpass_passes", T::HighPass, 2, 0.7071, 2000, 10000},
-                      FilterCase{"one_pole_highpass", T::HighPass, 1, 0.7071, 300, 60},
-                      FilterCase{"bandpass_gain_one_at_centre", T::BandPass, 2, 4.0, 1500, 1500},
-                      FilterCase{"bandpass_two_octaves_off", T::BandPass, 2, 4.0, 1500, 375},
-                      FilterCase{"wide_bandpass_above", T::BandPass, 2, 0.7, 1500, 6000}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, FilterResponse,
+                         ::testing::Values(FilterCase{"lowpass_passes", T::LowPass, 2, 0.7071, 1000, 100},
+                                           FilterCase{"lowpass_3db_at_cutoff", T::LowPass, 2, 0.7071, 1000, 1000},
+                                           FilterCase{"lowpass_12db_per_octave", T::LowPass, 2, 0.7071, 1000, 8000},
+                                           FilterCase{"lowpass_resonant_peak", T::LowPass, 2, 6.0, 1000, 1000},
+                                           FilterCase{"one_pole_6db_per_octave", T::LowPass, 1, 0.7071, 500, 4000},
+                                           FilterCase{"highpass_stops", T::HighPass, 2, 0.7071, 2000, 200},
+                                           FilterCase{"highpass_passes", T::HighPass, 2, 0.7071, 2000, 10000},
+                                           FilterCase{"one_pole_highpass", T::HighPass, 1, 0.7071, 300, 60},
+                                           FilterCase{"bandpass_gain_one_at_centre", T::BandPass, 2, 4.0, 1500, 1500},
+                                           FilterCase{"bandpass_two_octaves_off", T::BandPass, 2, 4.0, 1500, 375},
+                                           FilterCase{"wide_bandpass_above", T::BandPass, 2, 0.7, 1500, 6000}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Filter, SweepingCutoffStaysStable) {
   Filter filter(T::LowPass, 2, 20.0, kRate);
@@ -152,9 +149,8 @@ TEST(Envelope, AdsrRisesFallsHoldsAndReleases) {
   spec.sustain = 0.5;
   spec.release = 0.4;
   const Envelope env(spec, 1.0);
-  const EnvelopePoint points[] = {{-0.1, 0.0}, {0.0, 0.0},   {0.05, 0.5},  {0.1, 1.0}, {0.2, 0.75},
-                                  {0.3, 0.5},  {0.9, 0.5},   {1.0, 0.5},   {1.2, 0.25}, {1.4, 0.0},
-                                  {2.0, 0.0}};
+  const EnvelopePoint points[] = {{-0.1, 0.0}, {0.0, 0.0}, {0.05, 0.5}, {0.1, 1.0}, {0.2, 0.75}, {0.3, 0.5},
+                                  {0.9, 0.5},  {1.0, 0.5}, {1.2, 0.25}, {1.4, 0.0}, {2.0, 0.0}};
   for (const EnvelopePoint& p : points) EXPECT_NEAR(env.At(p.t), p.level, 1e-9) << p.t;
   EXPECT_DOUBLE_EQ(env.length(), 1.4);
 }
@@ -189,7 +185,6 @@ struct NoiseCase {
 };
 // Tests are listed by case name rather than by the bytes of the case.
 void PrintTo(const NoiseCase& c, std::ostream* out) { *out << c.name; }
-
 
 class NoiseColour : public ::testing::TestWithParam<NoiseCase> {};
 

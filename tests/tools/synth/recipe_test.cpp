@@ -21,7 +21,6 @@ struct BadRecipe {
 // Tests are listed by case name rather than by the bytes of the case.
 void PrintTo(const BadRecipe& c, std::ostream* out) { *out << c.name; }
 
-
 class RecipeErrors : public ::testing::TestWithParam<BadRecipe> {};
 
 TEST_P(RecipeErrors, NameTheFieldAndTheProblem) {
@@ -39,81 +38,79 @@ TEST_P(RecipeErrors, NameTheFieldAndTheProblem) {
 }
 
 const BadRecipe kBadRecipes[] = {
-        BadRecipe{"not_json", R"({"layers": [)", "", "not valid JSON"},
-        BadRecipe{"not_object", R"([1, 2])", "", "must be an object"},
-        BadRecipe{"empty", R"({})", "layers", "needs layers or a sequence"},
-        BadRecipe{"unknown_top", R"({"layer": []})", "layer", "is not a known field here"},
-        BadRecipe{"no_layers", R"({"layers": []})", "layers", "non-empty list"},
-        BadRecipe{"no_wave", R"({"layers": [{"freq": 100}]})", "layers[0].wave", "is required"},
-        BadRecipe{"bad_wave", R"({"layers": [{"wave": "sinus", "freq": 100}]})", "layers[0].wave",
-                  "must be one of \"sine\", \"square\""},
-        BadRecipe{"no_freq", R"({"layers": [{"wave": "sine"}]})", "layers[0].freq", "is required"},
-        BadRecipe{"freq_text", R"({"layers": [{"wave": "saw", "freq": "high"}]})", "layers[0].freq",
-                  "must be a number from 1 to 20000, got \"high\""},
-        BadRecipe{"freq_range", R"({"layers": [{"wave": "saw", "freq": 30000}]})", "layers[0].freq",
-                  "from 1 to 20000"},
-        BadRecipe{"noise_freq", R"({"layers": [{"wave": "noise", "freq": 100}]})", "layers[0].freq",
-                  "is not a known field here"},
-        BadRecipe{"bad_noise", R"({"layers": [{"wave": "noise", "noise": "blue"}]})", "layers[0].noise",
-                  "\"white\", \"pink\", \"brown\""},
-        BadRecipe{"duty_on_sine", R"({"layers": [{"wave": "sine", "freq": 9, "duty": 0.2}]})", "layers[0].duty",
-                  "is not a known field"},
-        BadRecipe{"ratio_outside", R"({"layers": [{"wave": "sine", "ratio": 2}]})", "layers[0].freq", "is required"},
-        BadRecipe{"env_type", R"({"layers": [{"wave": "noise", "envelope": {"decay": 1}}]})",
-                  "layers[0].envelope.type", "is required"},
-        BadRecipe{"env_decay", R"({"layers": [{"wave": "noise", "envelope": {"type": "exp", "decay": 0}}]})",
-                  "layers[0].envelope.decay", "must be a number from 0.001"},
-        BadRecipe{"env_release_on_exp",
-                  R"({"layers": [{"wave": "noise", "envelope": {"type": "exp", "decay": 1, "release": 1}}]})",
-                  "layers[0].envelope.release", "is not a known field"},
-        BadRecipe{"sustain_range",
-                  R"({"layers": [{"wave": "noise", "envelope": {"type": "adsr", "sustain": 1.5}}]})",
-                  "layers[0].envelope.sustain", "from 0 to 1"},
-        BadRecipe{"filter_cutoff", R"({"layers": [{"wave": "noise", "filter": {"type": "lowpass"}}]})",
-                  "layers[0].filter.cutoff", "is required"},
-        BadRecipe{"bandpass_one_pole",
-                  R"({"layers": [{"wave": "noise", "filter": {"type": "bandpass", "poles": 1, "cutoff": 500}}]})",
-                  "layers[0].filter.poles", "needs 2 poles"},
-        BadRecipe{"q_on_one_pole",
-                  R"({"layers": [{"wave": "noise", "filter": {"type": "lowpass", "poles": 1, "cutoff": 500, "q": 2}}]})",
-                  "layers[0].filter.q", "is not a known field"},
-        BadRecipe{"bits_fraction", R"({"layers": [{"wave": "noise"}, {"wave": "noise", "bits": 4.5}]})",
-                  "layers[1].bits", "must be a whole number from 1 to 16"},
-        BadRecipe{"repeat_interval", R"({"layers": [{"wave": "noise", "repeat": {"count": 3}}]})",
-                  "layers[0].repeat.interval", "is required"},
-        BadRecipe{"peak", R"({"peak": 2, "layers": [{"wave": "noise"}]})", "peak", "from 0.01 to 1"},
-        BadRecipe{"seed", R"({"seed": -4, "layers": [{"wave": "noise"}]})", "seed", "whole number"},
-        BadRecipe{"tempo", R"({"sequence": {"beats": 4, "tracks": []}})", "sequence.tempo", "is required"},
-        BadRecipe{"no_tracks", R"({"sequence": {"tempo": 120, "beats": 4, "tracks": []}})", "sequence.tracks",
-                  "non-empty list"},
-        BadRecipe{"note_name",
-                  R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
+    BadRecipe{"not_json", R"({"layers": [)", "", "not valid JSON"},
+    BadRecipe{"not_object", R"([1, 2])", "", "must be an object"},
+    BadRecipe{"empty", R"({})", "layers", "needs layers or a sequence"},
+    BadRecipe{"unknown_top", R"({"layer": []})", "layer", "is not a known field here"},
+    BadRecipe{"no_layers", R"({"layers": []})", "layers", "non-empty list"},
+    BadRecipe{"no_wave", R"({"layers": [{"freq": 100}]})", "layers[0].wave", "is required"},
+    BadRecipe{"bad_wave", R"({"layers": [{"wave": "sinus", "freq": 100}]})", "layers[0].wave",
+              "must be one of \"sine\", \"square\""},
+    BadRecipe{"no_freq", R"({"layers": [{"wave": "sine"}]})", "layers[0].freq", "is required"},
+    BadRecipe{"freq_text", R"({"layers": [{"wave": "saw", "freq": "high"}]})", "layers[0].freq",
+              "must be a number from 1 to 20000, got \"high\""},
+    BadRecipe{"freq_range", R"({"layers": [{"wave": "saw", "freq": 30000}]})", "layers[0].freq", "from 1 to 20000"},
+    BadRecipe{"noise_freq", R"({"layers": [{"wave": "noise", "freq": 100}]})", "layers[0].freq",
+              "is not a known field here"},
+    BadRecipe{"bad_noise", R"({"layers": [{"wave": "noise", "noise": "blue"}]})", "layers[0].noise",
+              "\"white\", \"pink\", \"brown\""},
+    BadRecipe{"duty_on_sine", R"({"layers": [{"wave": "sine", "freq": 9, "duty": 0.2}]})", "layers[0].duty",
+              "is not a known field"},
+    BadRecipe{"ratio_outside", R"({"layers": [{"wave": "sine", "ratio": 2}]})", "layers[0].freq", "is required"},
+    BadRecipe{"env_type", R"({"layers": [{"wave": "noise", "envelope": {"decay": 1}}]})", "layers[0].envelope.type",
+              "is required"},
+    BadRecipe{"env_decay", R"({"layers": [{"wave": "noise", "envelope": {"type": "exp", "decay": 0}}]})",
+              "layers[0].envelope.decay", "must be a number from 0.001"},
+    BadRecipe{"env_release_on_exp",
+              R"({"layers": [{"wave": "noise", "envelope": {"type": "exp", "decay": 1, "release": 1}}]})",
+              "layers[0].envelope.release", "is not a known field"},
+    BadRecipe{"sustain_range", R"({"layers": [{"wave": "noise", "envelope": {"type": "adsr", "sustain": 1.5}}]})",
+              "layers[0].envelope.sustain", "from 0 to 1"},
+    BadRecipe{"filter_cutoff", R"({"layers": [{"wave": "noise", "filter": {"type": "lowpass"}}]})",
+              "layers[0].filter.cutoff", "is required"},
+    BadRecipe{"bandpass_one_pole",
+              R"({"layers": [{"wave": "noise", "filter": {"type": "bandpass", "poles": 1, "cutoff": 500}}]})",
+              "layers[0].filter.poles", "needs 2 poles"},
+    BadRecipe{"q_on_one_pole",
+              R"({"layers": [{"wave": "noise", "filter": {"type": "lowpass", "poles": 1, "cutoff": 500, "q": 2}}]})",
+              "layers[0].filter.q", "is not a known field"},
+    BadRecipe{"bits_fraction", R"({"layers": [{"wave": "noise"}, {"wave": "noise", "bits": 4.5}]})", "layers[1].bits",
+              "must be a whole number from 1 to 16"},
+    BadRecipe{"repeat_interval", R"({"layers": [{"wave": "noise", "repeat": {"count": 3}}]})",
+              "layers[0].repeat.interval", "is required"},
+    BadRecipe{"peak", R"({"peak": 2, "layers": [{"wave": "noise"}]})", "peak", "from 0.01 to 1"},
+    BadRecipe{"seed", R"({"seed": -4, "layers": [{"wave": "noise"}]})", "seed", "whole number"},
+    BadRecipe{"tempo", R"({"sequence": {"beats": 4, "tracks": []}})", "sequence.tempo", "is required"},
+    BadRecipe{"no_tracks", R"({"sequence": {"tempo": 120, "beats": 4, "tracks": []}})", "sequence.tracks",
+              "non-empty list"},
+    BadRecipe{"note_name",
+              R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
                        {"instrument": [{"wave": "sine"}], "notes": "C4:1 H4:1"}]}})",
-                  "sequence.tracks[0].notes", "note \"H4:1\": unknown note name \"H4\""},
-        BadRecipe{"note_beats",
-                  R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
+              "sequence.tracks[0].notes", "note \"H4:1\": unknown note name \"H4\""},
+    BadRecipe{"note_beats",
+              R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
                        {"instrument": [{"wave": "sine"}], "notes": "C4:zero"}]}})",
-                  "sequence.tracks[0].notes", "the length must be a number of beats"},
-        BadRecipe{"note_form",
-                  R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
+              "sequence.tracks[0].notes", "the length must be a number of beats"},
+    BadRecipe{"note_form",
+              R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
                        {"instrument": [{"wave": "sine"}], "notes": "C4"}]}})",
-                  "sequence.tracks[0].notes", "expected PITCH:BEATS"},
-        BadRecipe{"too_long",
-                  R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
+              "sequence.tracks[0].notes", "expected PITCH:BEATS"},
+    BadRecipe{"too_long",
+              R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
                        {"instrument": [{"wave": "sine"}], "notes": "C4:2 D4:2 E4:1"}]}})",
-                  "sequence.tracks[0].notes", "run to beat 5, past the sequence's 4 beats"},
-        BadRecipe{"x_without_pitch",
-                  R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
+              "sequence.tracks[0].notes", "run to beat 5, past the sequence's 4 beats"},
+    BadRecipe{"x_without_pitch",
+              R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
                        {"instrument": [{"wave": "sine"}], "notes": "x:1"}]}})",
-                  "sequence.tracks[0].notes", "no pitch for a ratio layer"},
-        BadRecipe{"track_note",
-                  R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
+              "sequence.tracks[0].notes", "no pitch for a ratio layer"},
+    BadRecipe{"track_note",
+              R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
                        {"instrument": [{"wave": "sine"}], "note": 40, "notes": "x:1"}]}})",
-                  "sequence.tracks[0].note", "must be a note name"},
-        BadRecipe{"freq_and_ratio",
-                  R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
+              "sequence.tracks[0].note", "must be a note name"},
+    BadRecipe{"freq_and_ratio",
+              R"({"sequence": {"tempo": 120, "beats": 4, "tracks": [
                        {"instrument": [{"wave": "sine", "freq": 100, "ratio": 2}], "notes": "C4:1"}]}})",
-                  "sequence.tracks[0].instrument[0].ratio", "either freq or ratio"}};
+              "sequence.tracks[0].instrument[0].ratio", "either freq or ratio"}};
 
 INSTANTIATE_TEST_SUITE_P(Recipes, RecipeErrors, ::testing::ValuesIn(kBadRecipes),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -169,8 +166,8 @@ TEST(Recipe, LaysNotesOutInBeats) {
   EXPECT_TRUE(t.instrument[0].relative);
   EXPECT_EQ(t.instrument[0].freq, 2.0);
   ASSERT_EQ(t.notes.size(), 6u);
-  const double expected[][4] = {{0, 1, 440, 1},    {1.5, 0.5, 554.365, 0.3}, {2, 2, 110, 1},
-                                {4, 1, 440, 1},    {5.5, 0.5, 554.365, 0.3}, {6, 2, 110, 1}};
+  const double expected[][4] = {{0, 1, 440, 1}, {1.5, 0.5, 554.365, 0.3}, {2, 2, 110, 1},
+                                {4, 1, 440, 1}, {5.5, 0.5, 554.365, 0.3}, {6, 2, 110, 1}};
   for (std::size_t i = 0; i < t.notes.size(); ++i) {
     EXPECT_DOUBLE_EQ(t.notes[i].beat, expected[i][0]) << i;
     EXPECT_DOUBLE_EQ(t.notes[i].beats, expected[i][1]) << i;
@@ -197,9 +194,8 @@ struct NoteCase {
 };
 
 TEST(NoteFrequency, FollowsEqualTemperamentFromA440) {
-  const NoteCase cases[] = {{"A4", 440.0},    {"A5", 880.0},     {"C4", 261.6256}, {"C#4", 277.1826},
-                            {"Db4", 277.1826}, {"B3", 246.9417}, {"Cb4", 246.9417}, {"C-1", 8.1758},
-                            {"G9", 12543.85}, {"E2", 82.4069}};
+  const NoteCase cases[] = {{"A4", 440.0},    {"A5", 880.0},     {"C4", 261.6256}, {"C#4", 277.1826}, {"Db4", 277.1826},
+                            {"B3", 246.9417}, {"Cb4", 246.9417}, {"C-1", 8.1758},  {"G9", 12543.85},  {"E2", 82.4069}};
   for (const NoteCase& c : cases) EXPECT_NEAR(NoteFrequency(c.name), c.hz, c.hz * 1e-5) << c.name;
   for (const char* bad : {"", "H4", "A", "A10", "a4", "A#", "A4#", "A-2", "A1-"})
     EXPECT_THROW(NoteFrequency(bad), std::invalid_argument) << bad;

@@ -104,7 +104,8 @@ struct SweepCase {
 TEST(RenderLayer, SweepsPitchAlongItsCurve) {
   for (const SweepCase c : {SweepCase{"exp", 400.0}, SweepCase{"linear", 500.0}}) {
     const Recipe r = ParseRecipeText(std::string(R"({"layers": [
-        {"wave": "sine", "freq": 200, "freqEnd": 800, "sweep": ")") + c.sweep + R"(", "length": 1,
+        {"wave": "sine", "freq": 200, "freqEnd": 800, "sweep": ")") +
+                                     c.sweep + R"(", "length": 1,
          "envelope": {"type": "adsr", "attack": 0, "sustain": 1, "release": 0}}]})");
     std::vector<double> x;
     RenderLayer(r.layers[0], LayerPlacement{}, Random(1), kRate, x);
@@ -116,7 +117,8 @@ TEST(RenderLayer, SweepsPitchAlongItsCurve) {
 
 std::vector<double> RenderSteady(const std::string& extra) {
   const Recipe r = ParseRecipeText(R"({"layers": [{"wave": "sine", "freq": 100, "length": 0.5,
-      "envelope": {"type": "adsr", "attack": 0, "sustain": 1, "release": 0})" + extra + "}]}");
+      "envelope": {"type": "adsr", "attack": 0, "sustain": 1, "release": 0})" +
+                                   extra + "}]}");
   std::vector<double> x;
   RenderLayer(r.layers[0], LayerPlacement{}, Random(1), kRate, x);
   return x;
@@ -173,8 +175,8 @@ TEST(RenderSequence, PlaysNotesOnTheBeatAtTheirPitchGateAndVelocity) {
   EXPECT_NEAR(onsets[0], 0.0, 0.002);
   EXPECT_NEAR(onsets[1], 1.0, 0.002);
   EXPECT_NEAR(onsets[2], 1.5, 0.002);
-  EXPECT_NEAR(test::ZeroCrossingFrequency(Window(x, 0.05, 0.2), kRate), 440, 3);   // A3 × 2
-  EXPECT_NEAR(test::ZeroCrossingFrequency(Window(x, 1.05, 1.2), kRate), 880, 5);   // A4 × 2
+  EXPECT_NEAR(test::ZeroCrossingFrequency(Window(x, 0.05, 0.2), kRate), 440, 3);  // A3 × 2
+  EXPECT_NEAR(test::ZeroCrossingFrequency(Window(x, 1.05, 1.2), kRate), 880, 5);  // A4 × 2
   // Between the gates only the settling of the DC filter remains.
   EXPECT_LT(test::Peak(Window(x, 0.26, 0.99)), 0.005);
   EXPECT_NEAR(test::Peak(Window(x, 1.05, 1.2)) / test::Peak(Window(x, 0.05, 0.2)), 0.5, 0.02);
@@ -192,10 +194,8 @@ TEST(RenderSequence, ALoopLastsExactlyItsBeatsAndWrapsItsTails) {
          "notes": "r:1 C5:1"}]}})");
     EXPECT_NEAR(x.size() / kRate, loop ? 2.0 : 4.0, 0.003) << loop;
     const double opening = test::Peak(Window(x, 0.0, 0.1));
-    if (loop)
-      EXPECT_GT(opening, 0.05);
-    else
-      EXPECT_EQ(opening, 0.0);
+    if (loop) EXPECT_GT(opening, 0.05);
+    else EXPECT_EQ(opening, 0.0);
   }
 }
 
