@@ -6,6 +6,11 @@ set(VANTOR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
 
 function(vantor_warnings target)
   target_compile_options(${target} PRIVATE ${VANTOR_WARNINGS})
+  if(EMSCRIPTEN)
+    # libc++ 13 has coroutines only as <experimental/coroutine> (engine/core/coro.h), which
+    # clang 14 announces as going away in a later version.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+  endif()
   if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR VANTOR_SANITIZE)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -79,6 +79,9 @@ void HttpBackendClient::Call(const char* path, const Request& request, bool auth
     }
     if constexpr (requires { result->sessionTicket; }) {
       if (keepsSession) KeepSession(result->sessionTicket, result->playerId);
+    } else {
+      static_cast<void>(this);  // answers without a ticket keep no session
+      static_cast<void>(keepsSession);
     }
     if (onResult) onResult(*result);
   });

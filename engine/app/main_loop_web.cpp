@@ -42,7 +42,7 @@ void Tick(void* data) {
 }  // namespace
 
 int RunMainLoop(std::unique_ptr<Application> app) {
-  auto* loop = new BrowserLoop{std::move(app)};
+  auto* loop = new BrowserLoop{std::move(app), 0.0, {}};
   running = loop;
   // 0 frames per second: the browser's animation frame callback paces the loop.
   emscripten_set_main_loop_arg(&Tick, loop, 0, false);

@@ -11,21 +11,24 @@ namespace {
 // a while after the finger lifts), so the tab opens at once. Where a browser has already let the
 // activation lapse it refuses; the address then waits for the next tap and opens inside that
 // tap's own handler. The new tab gets no handle back to the game's page.
+// The body is JavaScript: the C++ layout rules would break its operators.
+// clang-format off
 EM_JS(int, OpenInBrowser, (const char* url), {
   const address = UTF8ToString(url);
-  const open = () = > {
+  const open = () => {
     const tab = window.open(address, '_blank');
     if (tab) tab.opener = null;
-    return tab != = null;
+    return tab !== null;
   };
   if (open()) return 1;
-  const retry = () = > {
+  const retry = () => {
     document.removeEventListener('pointerup', retry, true);
     open();
   };
   document.addEventListener('pointerup', retry, true);
   return 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -53,7 +53,6 @@ class EventSystem {
   mutable std::uint64_t castFrame_ = 0;
   mutable Vector2 castPoint_{0, 0};
   mutable Ref<Graphic> castHit_;
-  Runtime* runtime_ = nullptr;
   std::vector<Ref<GameObject>> hovered_;
   Ref<GameObject> pressed_;
   Ref<GameObject> clickTarget_;

@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 10: Read<backend::UpdateStatisticsResult>(json); break;
     case 11: Read<backend::GetLeaderboardResult>(json); break;
     case 12: Read<backend::GetTitleDataResult>(json); break;
-    default: backend::ErrorFromJson(json, 400 + data[0] % 200); break;
+    default: try { backend::ErrorFromJson(json, 400 + data[0] % 200);
+      } catch (const backend::ProtocolError&) {
+        // An error answer of another shape: the client falls back to the status.
+      }
+      break;
   }
   return 0;
 }

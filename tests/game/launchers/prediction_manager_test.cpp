@@ -123,8 +123,7 @@ TEST_F(PredictionManagerTest, ThePredictedPathIsTheRealFlightBounceIncluded) {
   EXPECT_EQ(CountInPrediction("PredictionBird(Clone)"), 0);
   // Point i is the position after i + 1 steps; the real flight passes through every one.
   for (int i = 0; i < 120; ++i) {
-    const auto steps = static_cast<std::uint64_t>(i) + 1;
-    while (h->runtime().time().fixedStepCount - launched < steps) h->Frames(1);
+    while (h->runtime().time().fixedStepCount - launched < static_cast<std::uint64_t>(i) + 1) h->Frames(1);
     const Vector3 real = shot->transform().position();
     ASSERT_NEAR(real.x, line->GetPosition(i).x, 1e-3f) << "point " << i;
     ASSERT_NEAR(real.y, line->GetPosition(i).y, 1e-3f) << "point " << i;
