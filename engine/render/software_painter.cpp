@@ -349,7 +349,7 @@ SoftwarePainter::SoftwarePainter(int width, int height)
 SoftwarePainter::~SoftwarePainter() = default;
 
 void SoftwarePainter::Clear(const Color& color) {
-  const auto channel = [](float c) { return static_cast<std::uint32_t>(mathf::Clamp01(c) * 255.0f + 0.5f); };
+  const auto channel = [](float c) { return static_cast<std::uint32_t>(std::lround(mathf::Clamp01(c) * 255.0f)); };
   clearColour_ = 0xFF000000u | channel(color.r) << 16 | channel(color.g) << 8 | channel(color.b);
   clearPending_ = true;
   jobs_.clear();  // drawn over by the clear anyway
