@@ -6,7 +6,43 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
 namespace engine {
+namespace {
+
+/// False where any OpenGL would be drawn by the CPU: a Linux machine without GPU
+/// device nodes. Trying one there only loads a software rasteriser (and its
+/// compiler) that is slower than our painter and holds tens of megabytes.
+bool GpuPresent() {
+#ifdef __linux__
+  std::error_code ec;
+  return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+  return true;
+#endif
+}
+
+/// Whether an OpenGL renderer of SDL's is a software rasteriser in disguise.
+bool SoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, rasteriser)) return true;
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int designHeight, bool fullscreen,
                                                          bool vsync) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -20,8 +56,17 @@ std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int de
     Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
     return nullptr;
   }
+  // The software renderer shows its frame straight through the window system, not
+  // through an OpenGL texture (which would load the software rasteriser after all).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Uint32 flags = vsync ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_ACCELERATED;
-  out->renderer_ = SDL_CreateRenderer(out->window_, -1, flags);
+  // A renderer named in SDL_RENDER_DRIVER is taken as it is.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (chosen || GpuPresent()) out->renderer_ = SDL_CreateRenderer(out->window_, -1, flags);
+  if (out->renderer_ && !chosen && SoftwareOpenGl(out->renderer_)) {
+    SDL_DestroyRenderer(out->renderer_);
+    out->renderer_ = nullptr;
+  }
   if (!out->renderer_) out->renderer_ = SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!out->renderer_) {
     Debug::LogError(std::string("No renderer for the window: ") + SDL_GetError());
@@ -30,15 +75,12 @@ std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Create(int designWidth, int de
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(out->renderer_, &info);
   if (info.flags & SDL_RENDERER_SOFTWARE) {
-    // SDL's own software drawing is far too slow for a frame of sprites; it only scales ours.
+    // SDL's own software drawing is far too slow for a frame of sprites; it only shows ours.
     SDL_RenderSetLogicalSize(out->renderer_, designWidth, designHeight);
-    out->frameTexture_ = SDL_CreateTexture(out->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           designWidth, designHeight);
-    if (!out->frameTexture_) {
-      Debug::LogError(std::string("No frame texture for the window: ") + SDL_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(out->frameTexture_, SDL_BLENDMODE_NONE);
+    // The window's own format when it is ours without the alpha byte: SDL then copies
+    // the frame into the window without converting every pixel.
+    out->frameFormat_ = SDL_GetWindowPixelFormat(out->window_) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                         : SDL_PIXELFORMAT_ARGB8888;
     out->software_ = std::make_unique<SoftwarePainter>(designWidth, designHeight);
     out->painter_ = out->software_.get();
   } else {
@@ -58,13 +100,42 @@ SdlWindowOutput::~SdlWindowOutput() {
 }
 
 void SdlWindowOutput::Present() {
-  if (software_) {
-    SDL_UpdateTexture(frameTexture_, nullptr, software_->pixels(), software_->width() * 4);
+  if (software_) PresentSoftwareFrame();
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindowOutput::PresentSoftwareFrame() {
+  // The letterboxed picture in the window's pixels, as SDL places the logical size.
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  const SDL_Rect area{static_cast<int>(viewport.x * sx), static_cast<int>(viewport.y * sy),
+                      static_cast<int>(viewport.w * sx), static_cast<int>(viewport.h * sy)};
+  if (area.w <= 0 || area.h <= 0) return;
+  if (!frameTexture_ || area.w != frameWidth_ || area.h != frameHeight_) {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    frameTexture_ = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+    if (!frameTexture_) return;
+    SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+    frameWidth_ = area.w;
+    frameHeight_ = area.h;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) != 0) return;
+  software_->CopyScaled(static_cast<std::uint32_t*>(pixels), pitch / 4, area.w, area.h);
+  SDL_UnlockTexture(frameTexture_);
+  // Our frame is already at the window's size: SDL copies it one to one.
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  if (area.x != 0 || area.y != 0 || area.w != outputW || area.h != outputH) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
   }
-  SDL_RenderPresent(renderer_);
+  SDL_RenderCopy(renderer_, frameTexture_, nullptr, &area);
+  SDL_RenderSetLogicalSize(renderer_, software_->width(), software_->height());
 }
 
 void SdlWindowOutput::SetFullscreen(bool on) {

@@ -4,6 +4,7 @@
 #include "engine/render/sdl_painter.h"
 #include "engine/render/software_painter.h"
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Window;
@@ -31,11 +32,16 @@ class SdlWindowOutput final : public RenderOutput {
 
  private:
   SdlWindowOutput() = default;
+  /// The software frame scaled into the letterboxed picture of the window.
+  void PresentSoftwareFrame();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlPainter> sdlPainter_;
   std::unique_ptr<SoftwarePainter> software_;
-  SDL_Texture* frameTexture_ = nullptr;  // the software frame on its way to the window
+  SDL_Texture* frameTexture_ = nullptr;  // the software frame on its way to the window, at the window's size
+  std::uint32_t frameFormat_ = 0;  // an SDL pixel format with the painter's byte order
+  int frameWidth_ = 0, frameHeight_ = 0;
   Painter* painter_ = nullptr;
   bool fullscreen_ = false;
 };

@@ -655,6 +655,32 @@ void SoftwarePainter::DrawRows(const PolygonJob& job, int top, int bottom) {
   }
 }
 
+void SoftwarePainter::CopyScaled(std::uint32_t* target, int pitch, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  // The frame's pixel under the centre of target pixel i of n: floor((i + 1/2) * size / n).
+  const auto under = [](int i, int size, int n) {
+    return static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * size / (2 * static_cast<std::int64_t>(n)));
+  };
+  scaledColumns_.resize(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) scaledColumns_[x] = under(x, width_, w);
+  const std::int32_t* columns = scaledColumns_.data();
+  for (int y = 0; y < h; ++y, target += pitch) {
+    const std::uint32_t* row = pixels_.data() + static_cast<size_t>(under(y, height_, h)) * width_;
+    if (w == width_) {
+      std::copy(row, row + w, target);
+      continue;
+    }
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      target[x] = row[columns[x]];
+      target[x + 1] = row[columns[x + 1]];
+      target[x + 2] = row[columns[x + 2]];
+      target[x + 3] = row[columns[x + 3]];
+    }
+    for (; x < w; ++x) target[x] = row[columns[x]];
+  }
+}
+
 bool SoftwarePainter::ReadPixels(Image& out) {
   Finish();
   out.width = width_;

@@ -42,6 +42,9 @@ class SoftwarePainter final : public Painter {
 
   /// The frame as of the last Finish: ARGB8888 rows top to bottom, width() pixels each.
   const std::uint32_t* pixels() const { return pixels_.data(); }
+  /// The frame as of the last Finish scaled to `w` x `h` pixels into `target`
+  /// (rows `pitch` pixels apart), each pixel taking the frame's pixel under its centre.
+  void CopyScaled(std::uint32_t* target, int pitch, int w, int h);
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -87,6 +90,7 @@ class SoftwarePainter final : public Painter {
   std::uint32_t clearColour_ = 0;
   std::vector<std::int32_t> columns_;     // texel column of each pixel column of each rectangle job
   std::vector<std::int32_t> firstPixel_;  // first pixel column of each texel column of each rectangle job
+  std::vector<std::int32_t> scaledColumns_;  // the frame's column of each column of a scaled copy
 };
 
 }  // namespace engine

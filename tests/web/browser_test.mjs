@@ -5,7 +5,7 @@
 // VANTOR_WEB_NODE_MODULES (puppeteer-core), VANTOR_SERVER (the vantor-server program),
 // VANTOR_SOURCE_DIR. VANTOR_SKIP_WEB=1 skips.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -57,6 +57,23 @@ const cases = [
         if (!(await game.log()).some((line) => line.includes("'LevelSelect'")))
           fail('the tap did not reach the button');
       }
+    },
+  },
+  {
+    name: "a tap on the menu's page button opens the studio's page in a new tab",
+    run: async ({ open, browser }) => {
+      const page = JSON.parse(readFileSync(join(source, 'content/settings/deployment.json'), 'utf8')).socialPageUrl;
+      const game = await open('?scene=Menu');
+      await game.until('the menu', (r) => r.scene.name === 'Menu');
+      const opened = new Promise((resolve) => {
+        browser.on('targetcreated', (target) => {
+          if (target.url().startsWith(page)) resolve(target.url());
+        });
+      });
+      // "Our page" sits in the design's bottom right corner.
+      await game.tap(await game.designToPage([1750, 1020]));
+      const url = await Promise.race([opened, sleep(10000).then(() => null)]);
+      if (url === null) fail(`no tab opened ${page}; log:\n${(await game.log()).slice(-8).join('\n')}`);
     },
   },
   {
@@ -143,7 +160,7 @@ try {
     const open = (query) => session.open(context, query);
     const t0 = Date.now();
     try {
-      await c.run({ open, origin: session.origin, scratch });
+      await c.run({ open, origin: session.origin, scratch, browser: session.browser });
       console.log(`[ OK ] ${c.name} (${Date.now() - t0} ms)`);
     } catch (error) {
       failed++;

@@ -151,6 +151,8 @@ export async function launch({ webDir, sourceDir, nodeModules }) {
     executablePath: chromium(),
     headless: true,
     args: [...(root ? ['--no-sandbox'] : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           // Nothing leaves this machine: every other host name fails to resolve.
+           '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
            '--autoplay-policy=user-gesture-required'],  // as on a phone: sound waits for a touch
   });
   // A game page of `context` at `query` (?scene=Level1...), once its first frame is drawn;

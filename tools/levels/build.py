@@ -194,20 +194,24 @@ class Level:
         return base
 
     def outpost(self, kind, x, monster="s"):
-        """A small guarded post near the sling: a bird that hits it stops there, so a
-        level with one needs another bird for what stands behind."""
+        """A small guarded post near the sling, roofed in stone so falling debris leaves
+        its monster alone: a bird that hits it stops there, so a level with one needs
+        another bird for what stands behind."""
         if kind == "hut":
             self.hut(x, G, "wood", roof="stone", inside=monster)
         elif kind == "ice":
-            self.hut(x, G, "ice", roof="stone", inside=monster)
+            half = 0.85
+            self.put("IcePost", x - half, G, margin=3)
+            top = self.put("IcePost", x + half, G, margin=3)
+            self.monster(x, G, monster)
+            self.plank("stone", x, top)
         elif kind == "rock":
-            top = self.rock("RockSmall", x)
-            self.block("wood", x - 0.3, top)
-            self.monster(x + 0.3, top, monster)
+            top = self.rock("RockMound", x)
+            self.hut(x, top, "wood", roof="stone", inside=monster)
         elif kind == "crates":
-            self.crate(x - 0.6, G, hits=True)
-            self.crate(x - 0.6, G + 0.61, hits=True)
-            self.monster(x + 0.1, G, monster)
+            self.crate(x - 1.45, G, hits=True)
+            self.crate(x - 1.45, G + 0.61, hits=True)
+            self.hut(x, G, "wood", roof="stone", inside=monster)
         else:
             raise ValueError(f"no outpost kind {kind}")
 

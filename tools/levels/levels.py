@@ -27,9 +27,8 @@ def level(number, theme, birds, idea):
 
 @level(1, "meadow", "RRR", "a tower to topple")
 def _(lv):
-    lv.tower(2.5, G, ["wood", "wood"], crown="a")
-    lv.monster(4.4, G, "s")
-    lv.crate(6.0, G)
+    lv.tower(3.5, G, ["wood"], inside=["s"], crown="a")
+    lv.crate(5.5, G)
 
 
 @level(2, "meadow", "RRR", "ice shatters")
@@ -115,7 +114,6 @@ def _(lv):
 
 @level(12, "meadow", "RRR", "a pyramid with a crown")
 def _(lv):
-    lv.outpost('rock', 0.5)
     top = lv.pyramid(5.0, G, "wood", 3)
     lv.monster(5.0, top, "a")
     lv.monster(7.2, G, "s")
@@ -175,7 +173,6 @@ def _(lv):
 
 @level(19, "desert", "RRR", "a stone bunker with a wooden door")
 def _(lv):
-    lv.outpost('hut', 0.0)
     lv.bunker(4.5, G, wall="wood", roof="stone", inside="s")
     lv.monster(7.5, G, "a")
     lv.tnt(6.6, G)
@@ -200,11 +197,10 @@ def _(lv):
 
 @level(22, "desert", "RRR", "TNT under a tower")
 def _(lv):
-    lv.outpost('crates', 0.6)
     lv.tnt(4.2, G)
     lv.tnt(4.8, G + 0.0)
     top = lv.plank("wood", 4.5, G + 0.61)
-    top = lv.tower(4.5, top, ["wood", "ice"], inside=["s"])
+    top = lv.tower(4.5, top, ["wood"], inside=["s"])
     lv.monster(4.5, top, "a")
     lv.monster(7.5, G, "s")
 
@@ -231,7 +227,6 @@ def _(lv):
 
 @level(25, "desert", "RRR", "a wooden bunker with a guard on its roof")
 def _(lv):
-    lv.outpost('ice', 0.0)
     top = lv.bunker(5.0, G, wall="wood", roof="wood", inside="s")
     lv.block("wood", 4.6, top)
     lv.monster(5.25, top, "a")
@@ -240,7 +235,6 @@ def _(lv):
 
 @level(26, "desert", "RRY", "hanging ice over a TNT pit")
 def _(lv):
-    lv.outpost('crates', 0.6)
     lv.hanging_ice(3.0, 0.0)
     lv.hanging_ice(4.0, 1.0)
     lv.tnt_row(5.0, G, 3)
@@ -257,7 +251,6 @@ def _(lv):
 
 @level(28, "desert", "RRR", "monsters on stone steps")
 def _(lv):
-    lv.outpost('rock', 0.0)
     lv.rock("RockMound", 4.0)
     lv.hut(4.0, G + 1.0, "wood", inside="a")
     lv.rock("RockPillar", 7.6)
@@ -267,7 +260,6 @@ def _(lv):
 
 @level(29, "desert", "RRY", "ice walls around a big monster")
 def _(lv):
-    lv.outpost('ice', 0.0)
     lv.wall(3.8, G, "ice", 2)
     lv.monster(5.0, G, "b")
     lv.wall(6.2, G, "ice", 2)
@@ -295,7 +287,6 @@ def _(lv):
 
 @level(32, "desert", "RRY", "a stone-roofed double house")
 def _(lv):
-    lv.outpost('rock', 0.0)
     top = lv.hut(5.0, G, "wood", roof="stone", inside="a")
     lv.hut(5.0, top, "wood", roof="stone", inside="s")
     lv.monster(8.0, G, "s")
@@ -311,7 +302,6 @@ def _(lv):
 
 @level(34, "desert", "RRR", "crates and TNT in a stack")
 def _(lv):
-    lv.outpost('ice', 0.0)
     top = lv.crate(4.0, G)
     top = lv.tnt(4.0, top)
     lv.crate(4.7, G)
@@ -322,7 +312,6 @@ def _(lv):
 
 @level(35, "desert", "ROY", "two floors, the upper of stone")
 def _(lv):
-    lv.outpost('crates', 0.6)
     lv.tower(6.0, G, ["wood", "stone"], inside=["s", "a"])
 
 
@@ -340,7 +329,6 @@ def _(lv):
 
 @level(37, "night", "RRR", "lanterns out: a plain hut by night")
 def _(lv):
-    lv.outpost('rock', 0.0)
     lv.hut(4.0, G, "wood", inside="s")
     top = lv.hut(7.0, G, "wood", inside="a")
     lv.monster(7.0, top, "s")
@@ -373,7 +361,6 @@ def _(lv):
 
 @level(41, "night", "RRR", "monsters between hanging ice")
 def _(lv):
-    lv.outpost('rock', 0.0)
     lv.hanging_ice(2.0, 0.5)
     lv.hanging_ice(3.5, 0.0)
     lv.hanging_ice(5.0, 1.0)
@@ -392,7 +379,6 @@ def _(lv):
 
 @level(43, "night", "RRY", "a big monster in a wooden keep")
 def _(lv):
-    lv.outpost('crates', 0.6)
     lv.hut(5.5, G, "wood", inside="b")
     top = lv.hut(5.5, G + 1.47, "wood", roof="stone")
     lv.monster(5.5, top, "s")
@@ -410,7 +396,6 @@ def _(lv):
 
 @level(45, "night", "RRR", "ice and TNT in layers")
 def _(lv):
-    lv.outpost('rock', 0.0)
     lv.tnt(4.0, G)
     top = lv.plank("ice", 4.3, G + 0.61)
     lv.tnt(4.6, G)
@@ -430,7 +415,7 @@ def _(lv):
 
 @level(47, "night", "ORY", "two towers at both ends")
 def _(lv):
-    lv.outpost('crates', 0.6)
+    lv.outpost('crates', 0.1)
     top = lv.tower(2.5, G, ["wood", "wood"], inside=[None, "s"])
     top = lv.tower(8.2, G, ["ice", "wood"], inside=["a"])
     lv.monster(8.2, top, "s")
@@ -456,7 +441,6 @@ def _(lv):
 
 @level(50, "night", "RRY", "crates guard a stone house")
 def _(lv):
-    lv.outpost('rock', 0.0)
     lv.crate(3.0, G, hits=True)
     lv.crate(3.65, G)
     lv.crate(3.3, G + 0.61, hits=True)
@@ -501,7 +485,6 @@ def _(lv):
 
 @level(55, "snow", "RRR", "an igloo of ice bricks")
 def _(lv):
-    lv.outpost('rock', 0.0)
     lv.bunker(5.0, G, wall="ice", roof="ice", inside="s")
     lv.monster(5.0, G + 1.28, "a")
     lv.monster(8.0, G, "s")
@@ -509,7 +492,6 @@ def _(lv):
 
 @level(56, "snow", "RRY", "frozen towers")
 def _(lv):
-    lv.outpost('ice', 0.0)
     top = lv.tower(3.5, G, ["ice", "ice"], inside=["s"])
     lv.monster(3.5, top, "a")
     top = lv.tower(7.0, G, ["ice", "wood"], inside=[None, "s"])
@@ -517,7 +499,6 @@ def _(lv):
 
 @level(57, "snow", "ROR", "a cabin on a rock, TNT in the cellar")
 def _(lv):
-    lv.outpost('crates', 0.6)
     lv.rock("RockMound", 6.0)
     lv.tnt(5.6, G + 1.0)
     lv.tnt(6.4, G + 1.0)
@@ -528,7 +509,6 @@ def _(lv):
 
 @level(58, "snow", "RRY", "icicles over two stone huts")
 def _(lv):
-    lv.outpost('hut', 0.0)
     lv.hanging_ice(2.5, 0.0)
     lv.hanging_ice(3.5, 1.2)
     lv.hut(5.0, G, "ice", roof="stone", inside="s")
@@ -553,7 +533,7 @@ def _(lv):
 
 @level(61, "snow", "ROY", "three bunkers")
 def _(lv):
-    lv.outpost('crates', 0.6)
+    lv.outpost('crates', 0.1)
     lv.bunker(2.5, G, wall="wood", roof="stone", inside="s")
     lv.bunker(5.2, G, wall="ice", roof="wood", inside="a")
     lv.bunker(7.9, G, wall="wood", roof="stone", inside="s")
@@ -561,7 +541,6 @@ def _(lv):
 
 @level(62, "snow", "RRY", "a snowy pyramid and a TNT guard")
 def _(lv):
-    lv.outpost('hut', 0.0)
     top = lv.pyramid(5.0, G, "ice", 2)
     lv.monster(5.0, top, "s")
     lv.tnt(7.2, G)
@@ -570,16 +549,13 @@ def _(lv):
 
 @level(63, "snow", "ORR", "a watchtower on a tall rock")
 def _(lv):
-    lv.outpost('rock', 0.0)
-    lv.rock("RockTall", 2.0)
-    lv.block("ice", 1.55, G + 3.2)
-    lv.monster(2.2, G + 3.2, "a")
+    lv.rock("RockTall", 2.5)
+    lv.monster(2.5, G + 3.2, "a")
     lv.hut(6.0, G, "wood", roof="stone", inside="s")
 
 
 @level(64, "snow", "RRY", "two floors beside a stone column")
 def _(lv):
-    lv.outpost('ice', 0.0)
     top = lv.tower(5.5, G, ["wood", "wood"], inside=["a", "s"])
     lv.column(7.4, G, ["stone", "stone", "stone"])
     lv.monster(8.5, G, "s")
@@ -587,7 +563,6 @@ def _(lv):
 
 @level(65, "snow", "ROY", "ice bridge, ice walls")
 def _(lv):
-    lv.outpost('crates', 0.6)
     lv.rock("RockPillar", 3.6)
     lv.rock("RockPillar", 6.4)
     top = lv.plank("ice", 5.0, G + 2.0)
@@ -622,7 +597,6 @@ def _(lv):
 
 @level(69, "snow", "RRY", "crates, stone and a big monster")
 def _(lv):
-    lv.outpost('crates', 0.6)
     lv.crate(3.0, G, hits=True)
     lv.crate(3.0, G + 0.61)
     lv.hut(5.5, G, "wood", roof="stone", inside="b")
@@ -649,8 +623,7 @@ def _(lv):
 
 @level(72, "snow", "ROY", "the last citadel")
 def _(lv):
-    lv.bunker(1.5, G, wall="wood", roof="stone", inside="s")
+    lv.hut(1.5, G, "wood", roof="stone", inside="s")
     lv.rock("RockPillar", 4.2)
-    top = lv.hut(4.2, G + 2.0, "ice", long=False)
-    lv.monster(4.2, top, "a")
-    lv.tower(7.6, G, ["wood", "ice"], inside=["a", "s"])
+    lv.monster(4.2, G + 2.0, "a")
+    lv.hut(7.4, G, "ice", roof="stone", inside="b")

@@ -11,19 +11,20 @@ namespace {
 bool SameShots(const std::vector<Shot>& a, const std::vector<Shot>& b) { return a == b; }
 
 /// The angles of the coarse grid: from a flat shot to a steep lob.
-constexpr float kLowestAngle = -15, kHighestAngle = 80, kAngleStep = 5;
+constexpr float kLowestAngle = -15, kHighestAngle = 80;
 
 }  // namespace
 
 LevelSearch::LevelSearch(TrialPool& pool, SearchOptions options, Progress progress)
     : pool_(pool), options_(options), progress_(std::move(progress)) {}
 
-std::vector<Shot> LevelSearch::CoarseGrid(BirdKind kind) {
+std::vector<Shot> LevelSearch::CoarseGrid(BirdKind kind, float angleStep) {
   // A fixed-force bird ignores the pull; only its direction is searched.
   const std::vector<float> pulls =
       kind == BirdKind::Fixed ? std::vector<float>{1.0f} : std::vector<float>{0.55f, 0.7f, 0.85f, 1.0f};
   std::vector<Shot> grid;
-  for (float angle = kLowestAngle; angle <= kHighestAngle + 1e-3f; angle += kAngleStep)
+  const float step = std::max(angleStep, 0.5f);
+  for (float angle = kLowestAngle; angle <= kHighestAngle + 1e-3f; angle += step)
     for (float pull : pulls) grid.push_back({angle, pull});
   return grid;
 }
@@ -103,7 +104,7 @@ LevelReport LevelSearch::Solve(const std::string& level) {
     const std::string stage = level + " bird " + std::to_string(bird + 1);
     std::vector<std::vector<Shot>> sequences;
     for (const Node& node : beam)
-      for (const Shot& shot : CoarseGrid(kind)) {
+      for (const Shot& shot : CoarseGrid(kind, options_.angleStep)) {
         auto shots = node.shots;
         shots.push_back(shot);
         sequences.push_back(std::move(shots));

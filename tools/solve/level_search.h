@@ -16,6 +16,7 @@ struct SearchOptions {
   int beam = 3;            // partial shot sequences kept from one bird to the next
   int randomTrials = 100;  // random scripts played to measure how hard the level is
   int finalists = 6;       // clearing sequences checked over every seed
+  float angleStep = 5;     // degrees between the coarse grid's angles
 };
 
 /// What the search found for one level.
@@ -49,8 +50,8 @@ class LevelSearch {
 
   LevelReport Solve(const std::string& level);
 
-  /// The coarse grid of shots for a bird of `kind`.
-  static std::vector<Shot> CoarseGrid(BirdKind kind);
+  /// The coarse grid of shots for a bird of `kind`, `angleStep` degrees apart.
+  static std::vector<Shot> CoarseGrid(BirdKind kind, float angleStep = 5);
   /// Shots around `shot`, finer than the coarse grid.
   static std::vector<Shot> Around(const Shot& shot, BirdKind kind);
 

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   cli.add_option("--seeds", options.seeds, "seeds (from --seed on) each found clear is checked with")
       ->capture_default_str();
   cli.add_option("--beam", options.beam, "partial shot sequences carried from bird to bird")->capture_default_str();
+  cli.add_option("--angle-step", options.angleStep, "degrees between the coarse grid's angles")->capture_default_str();
   cli.add_option("--random", options.randomTrials, "random scripts played per level to measure its difficulty")
       ->capture_default_str();
   cli.add_flag("!--no-write", write, "print the table only; store no solution");

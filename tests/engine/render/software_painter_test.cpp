@@ -411,5 +411,56 @@ TEST(SoftwarePainter, BadGeometryDrawsNothingElse) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(Pixel(covered, x, y), kWhite) << x << ", " << y;
 }
 
+struct ScaleCase {
+  const char* name;
+  int w, h;
+  std::vector<int> columns, rows;  // the frame's column and row under each target pixel's centre
+};
+
+class ScaledCopy : public ::testing::TestWithParam<ScaleCase> {};
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
+
+// The frame of 6 x 4 pixels, each its own colour, scaled as a window shows it.
+TEST_P(ScaledCopy, EachPixelTakesTheFramePixelUnderItsCentre) {
+  const ScaleCase& c = GetParam();
+  constexpr int kW = 6, kH = 4;
+  Image texture(kW, kH);
+  for (int i = 0; i < kW * kH; ++i) {
+    const auto q = static_cast<std::uint8_t>(i * 10);
+    texture.rgba[static_cast<size_t>(i) * 4] = q;
+    texture.rgba[static_cast<size_t>(i) * 4 + 1] = static_cast<std::uint8_t>(255 - q);
+    texture.rgba[static_cast<size_t>(i) * 4 + 2] = 7;
+    texture.rgba[static_cast<size_t>(i) * 4 + 3] = 255;
+  }
+  SoftwarePainter painter(kW, kH);
+  painter.Clear(engine::Color::Black());
+  Quad(painter, &texture, {Vertex(0, 0, kWhite, 0, 0), Vertex(kW, 0, kWhite, 1, 0), Vertex(kW, kH, kWhite, 1, 1),
+                           Vertex(0, kH, kWhite, 0, 1)});
+  painter.Finish();
+  const std::uint32_t* frame = painter.pixels();
+  for (int i = 1; i < kW * kH; ++i) ASSERT_NE(frame[i], frame[i - 1]);  // every pixel tells where it came from
+
+  constexpr std::uint32_t kPadding = 0x12345678u;
+  const int pitch = c.w + 3;  // rows of a locked texture may be longer than the picture
+  std::vector<std::uint32_t> target(static_cast<size_t>(pitch) * c.h, kPadding);
+  painter.CopyScaled(target.data(), pitch, c.w, c.h);
+  ASSERT_EQ(c.columns.size(), static_cast<size_t>(c.w));
+  ASSERT_EQ(c.rows.size(), static_cast<size_t>(c.h));
+  for (int y = 0; y < c.h; ++y) {
+    for (int x = 0; x < c.w; ++x)
+      ASSERT_EQ(target[static_cast<size_t>(y) * pitch + x], frame[c.rows[y] * kW + c.columns[x]]) << x << ", " << y;
+    for (int x = c.w; x < pitch; ++x) ASSERT_EQ(target[static_cast<size_t>(y) * pitch + x], kPadding);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoftwarePainter, ScaledCopy,
+    ::testing::Values(ScaleCase{"same size", 6, 4, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}},
+                      ScaleCase{"two thirds wide", 4, 4, {0, 2, 3, 5}, {0, 1, 2, 3}},
+                      ScaleCase{"half", 3, 2, {1, 3, 5}, {1, 3}},
+                      ScaleCase{"twice", 12, 8, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}, {0, 0, 1, 1, 2, 2, 3, 3}},
+                      ScaleCase{"one pixel", 1, 1, {3}, {2}}),
+    [](const auto& test) { return CaseName(test.param.name); });
+
 }  // namespace
 }  // namespace vantor::testing

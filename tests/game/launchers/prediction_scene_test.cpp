@@ -71,10 +71,8 @@ TEST_F(PredictionSceneTest, TheBackButtonLeadsToTheMenu) {
   h->Frames(1);
   h->PointerUp();
   h->Frames(2);
-  // The menu (build index 1) is asked for: loaded, or refused while its file is missing.
-  bool askedForMenu = SceneManager::GetActiveScene().name == "Menu";
-  for (const std::string& line : h->log.At(LogLevel::Error)) askedForMenu |= line.find("'Menu'") != std::string::npos;
-  EXPECT_TRUE(askedForMenu);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
 }
 
 }  // namespace
