@@ -40,7 +40,7 @@ class SdlWindowOutput final : public RenderOutput {
   std::unique_ptr<SdlPainter> sdlPainter_;
   std::unique_ptr<SoftwarePainter> software_;
   SDL_Texture* frameTexture_ = nullptr;  // the software frame on its way to the window, at the window's size
-  std::uint32_t frameFormat_ = 0;  // an SDL pixel format with the painter's byte order
+  std::uint32_t frameFormat_ = 0;        // an SDL pixel format with the painter's byte order
   int frameWidth_ = 0, frameHeight_ = 0;
   Painter* painter_ = nullptr;
   bool fullscreen_ = false;

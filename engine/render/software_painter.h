@@ -88,8 +88,8 @@ class SoftwarePainter final : public Painter {
   std::vector<Job> jobs_;
   bool clearPending_ = false;
   std::uint32_t clearColour_ = 0;
-  std::vector<std::int32_t> columns_;     // texel column of each pixel column of each rectangle job
-  std::vector<std::int32_t> firstPixel_;  // first pixel column of each texel column of each rectangle job
+  std::vector<std::int32_t> columns_;        // texel column of each pixel column of each rectangle job
+  std::vector<std::int32_t> firstPixel_;     // first pixel column of each texel column of each rectangle job
   std::vector<std::int32_t> scaledColumns_;  // the frame's column of each column of a scaled copy
 };
 

@@ -434,8 +434,9 @@ TEST_P(ScaledCopy, EachPixelTakesTheFramePixelUnderItsCentre) {
   }
   SoftwarePainter painter(kW, kH);
   painter.Clear(engine::Color::Black());
-  Quad(painter, &texture, {Vertex(0, 0, kWhite, 0, 0), Vertex(kW, 0, kWhite, 1, 0), Vertex(kW, kH, kWhite, 1, 1),
-                           Vertex(0, kH, kWhite, 0, 1)});
+  Quad(painter, &texture,
+       {Vertex(0, 0, kWhite, 0, 0), Vertex(kW, 0, kWhite, 1, 0), Vertex(kW, kH, kWhite, 1, 1),
+        Vertex(0, kH, kWhite, 0, 1)});
   painter.Finish();
   const std::uint32_t* frame = painter.pixels();
   for (int i = 1; i < kW * kH; ++i) ASSERT_NE(frame[i], frame[i - 1]);  // every pixel tells where it came from
