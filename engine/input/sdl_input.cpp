@@ -124,7 +124,7 @@ void SdlInput::ClosePads() {
 }
 
 std::string SdlInput::KeyName(const std::string& sdlName) {
-  const std::string name = InputState::Normalise(sdlName);
+  std::string name = InputState::Normalise(sdlName);
   static const std::map<std::string, std::string> renamed = {
       {"keypad enter", "enter"}, {"left gui", "left cmd"},    {"right gui", "right cmd"},    {"printscreen", "print"},
       {"keypad =", "equals"},    {"numlockclear", "numlock"}, {"scrolllock", "scroll lock"}, {"capslock", "caps lock"},

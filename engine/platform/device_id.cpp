@@ -42,7 +42,7 @@ std::optional<std::string> FirstLine(const std::filesystem::path& file) {
 // or nothing.
 std::optional<std::string> ReadMachineId(const std::vector<std::filesystem::path>& files) {
   for (const std::filesystem::path& file : files) {
-    const std::optional<std::string> id = FirstLine(file);
+    std::optional<std::string> id = FirstLine(file);
     if (id && IsHex(*id, 32)) return id;
   }
   return std::nullopt;

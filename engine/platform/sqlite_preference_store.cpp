@@ -80,7 +80,7 @@ std::string FirstProblem(const std::string& verdict) {
   while (start < verdict.size()) {
     size_t end = verdict.find('\n', start);
     if (end == std::string::npos) end = verdict.size();
-    const std::string line = verdict.substr(start, end - start);
+    std::string line = verdict.substr(start, end - start);
     if (!line.empty() && line.rfind("***", 0) != 0) return line;
     start = end + 1;
   }

@@ -36,7 +36,7 @@ void wobblytext::Update() {
   for (const engine::GlyphCharacter& c : mesh.characters) {
     if (!c.isVisible || c.vertexIndex < 0) continue;
     for (int j = 0; j < 4; ++j) {
-      engine::Vector3& v = mesh.vertices[static_cast<size_t>(c.vertexIndex + j)];
+      engine::Vector3& v = mesh.vertices[static_cast<size_t>(c.vertexIndex) + static_cast<size_t>(j)];
       v.y += kAmplitude * std::sin(kSpeed * time + kWaveNumber * v.x);
     }
   }
