@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "run_vantor.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,15 +28,8 @@ struct RunResult {
 
 /// Runs the program with `args` (already quoted), capturing stdout and stderr.
 RunResult Vantor(const std::string& args) {
-  const std::string command = std::string(VANTOR_BINARY_DIR) + "/vantor " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
   RunResult run{-1, {}};
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = vantor::e2e::RunVantor(args, run.output);
   return run;
 }
 

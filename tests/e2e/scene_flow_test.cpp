@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "run_vantor.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,16 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int RunVantor(const std::string& args, std::string& output) {
-  const std::string command = std::string(VANTOR_BINARY_DIR) + "/vantor " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vantor::e2e::RunVantor;
 
 /// A tap (down, then up a few frames later) at a screen point.
 void Tap(nlohmann::json& events, double t, int x, int y) {
