@@ -210,7 +210,15 @@ class StreamConnection : public Connection, public std::enable_shared_from_this<
 
   void Answer() {
     reading_ = false;
-    Send(state_.handlers.handle(parser_->request()), parser_->keep_alive());
+    HttpResponse answer;
+    try {
+      answer = state_.handlers.handle(parser_->request());
+    } catch (const std::exception& error) {
+      // A handler that fails must not take a serving thread with it.
+      spdlog::error("{} {} failed: {}", parser_->request().method, parser_->request().path, error.what());
+      answer = state_.handlers.refuse(parser_->request(), 500);
+    }
+    Send(std::move(answer), parser_->keep_alive());
   }
 
   void Refuse(beast::error_code error) {

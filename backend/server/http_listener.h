@@ -33,8 +33,8 @@ struct ListenerOptions {
 struct HttpHandlers {
   /// Answers one whole request.
   std::function<HttpResponse(const HttpRequest&)> handle;
-  /// Answers a request the listener refused (400, 413, 431); only the method, path and
-  /// address of the request may be known.
+  /// Answers a request the listener refused (400, 413, 431, or 500 when `handle`
+  /// threw); only the method, path and address of the request may be known.
   std::function<HttpResponse(const HttpRequest&, int status)> refuse;
   /// Sees every answer as it is sent.
   std::function<void(const HttpRequest&, const HttpResponse&)> sent;
