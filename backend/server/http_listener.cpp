@@ -39,6 +39,8 @@ using tcp = asio::ip::tcp;
 // connection before the peer has read the answer.
 constexpr std::chrono::milliseconds kLingerTime{1000};
 constexpr std::size_t kLingerBytes = 1024 * 1024;
+// What a connection's read buffer may hold beyond the header limit.
+constexpr std::size_t kBufferSlack = 4096;
 // Stop() lets answers under way go out for this long before it cuts them off.
 constexpr std::chrono::seconds kStopGrace{5};
 
@@ -132,7 +134,10 @@ class StreamConnection : public Connection, public std::enable_shared_from_this<
  public:
   template <class... Args>
   StreamConnection(ListenerState& state, std::string address, Args&&... streamArgs)
-      : state_(state), address_(std::move(address)), stream_(std::forward<Args>(streamArgs)...) {}
+      : state_(state),
+        address_(std::move(address)),
+        stream_(std::forward<Args>(streamArgs)...),
+        buffer_(state.options.limits.maxHeaderBytes + kBufferSlack) {}
 
   ~StreamConnection() override {
     state_.counter.Close(address_);
@@ -176,6 +181,9 @@ class StreamConnection : public Connection, public std::enable_shared_from_this<
     if (stopping_) return Close();
     parser_.emplace(state_.options.limits);
     parser_->request().remoteAddress = address_;
+    // Between requests a connection keeps no buffer; while reading one, no more than its
+    // header may take (the body is handed on as it comes).
+    if (buffer_.size() == 0) buffer_.shrink_to_fit();
     reading_ = true;
     // One deadline for the whole request, however slowly its bytes come.
     Lowest().expires_after(state_.options.requestTimeout);

@@ -26,7 +26,7 @@ RequestParser::RequestParser(const RequestLimits& limits) : limits_(limits) {
 }
 
 int RequestParser::StatusOf(const boost::beast::error_code& error) {
-  if (error == http::error::header_limit) return 431;
+  if (error == http::error::header_limit || error == http::error::buffer_overflow) return 431;
   if (error == http::error::body_limit) return 413;
   // The peer went away or ran out of time (socket errors, an unfinished request):
   // there is no one to answer.
