@@ -78,6 +78,9 @@ TEST(ServerProgramTest, BadCommandsFailWithAMessage) {
       {{"--db", db, "--listen", "nonsense"}, "--listen must be HOST:PORT"},
       {{"--db", db, "--listen", "127.0.0.1:70000"}, "--listen must be HOST:PORT"},
       {{"--db", db, "--listen", taken}, "cannot listen on"},
+      {{"--db", db, "--request-timeout", "0"}, "--request-timeout"},
+      {{"--db", db, "--max-connections-per-address", "0"}, "--max-connections-per-address"},
+      {{"--db", db, "--max-header-lines", "2"}, "--max-header-lines"},
       {{"--db", db, "--log-level", "loud", "title", "create", "7A3F1"}, "unknown log level"},
       {{"--db", (dir / "no-such-dir" / "x.db").string(), "title", "create", "7A3F1"}, "cannot open"},
   };
