@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ref.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/selectable.h"
 
@@ -31,7 +32,8 @@ class EventSystem {
   /// The event system made last and still alive, or nullptr.
   static EventSystem* current();
 
-  /// One frame of pointer events over the canvases of the loaded scenes.
+  /// One frame of pointer events over the canvases of the loaded scenes, then
+  /// of focus navigation by keys and pads.
   void Process(Runtime& runtime);
   /// The top raycast target at a screen point, or nullptr.
   Graphic* Raycast(Runtime& runtime, Vector2 screen) const;
@@ -44,6 +46,8 @@ class EventSystem {
   void SetSelected(Selectable* selectable);
   /// The objects under the pointer, the hit first, then its parents.
   std::vector<GameObject*> hovered() const;
+  /// Whether the selected control shows the focus ring (keys or pads in use).
+  bool showsFocus() const { return navigation_.showsFocus(); }
 
  private:
   Ref<GameObject> Handler(GameObject* from, bool (*has)(GameObject&)) const;
@@ -58,6 +62,7 @@ class EventSystem {
   Ref<GameObject> clickTarget_;
   Ref<Selectable> selected_;
   Vector2 pressPosition_{0, 0};
+  FocusNavigation navigation_;
   EventSystem* previous_;
 };
 

@@ -69,15 +69,23 @@ def label(id_, t, pos, size, font=40, color=INK, align="MiddleCenter", anchor=(0
     return obj(id_, [rt(pos, size, anchor), text(t, font, color, align)])
 
 
-def button(id_, caption, pos, onclick, size=(420, 104), anchor=(0.5, 0.5), font=42):
+def pressable(onclick, first):
+    """A button's presses; `first` marks the control keys and pads start from on its screen or panel."""
+    b = {"type": "Button", "onClick": onclick}
+    if first:
+        b["firstSelected"] = True
+    return b
+
+
+def button(id_, caption, pos, onclick, size=(420, 104), anchor=(0.5, 0.5), font=42, first=False):
     """A menu button: the MenuButton template with its place, caption and presses."""
     return obj(id_, [rt(pos, size, anchor), {"type": "Text", "text": caption, "fontSize": font},
-                     {"type": "Button", "onClick": onclick}], template="MenuButton", name=id_)
+                     pressable(onclick, first)], template="MenuButton", name=id_)
 
 
-def icon_button(id_, icon, pos, onclick, size=110, anchor=(0.5, 0.5)):
+def icon_button(id_, icon, pos, onclick, size=110, anchor=(0.5, 0.5), first=False):
     return obj(id_, [rt(pos, (size, size), anchor), image(SPRITES + "button_round.svg", raycast=True),
-                     {"type": "Button", "onClick": onclick}],
+                     pressable(onclick, first)],
                [obj(id_ + "Icon", [rt((0, 4), (size * 0.5, size * 0.5)), image(SPRITES + icon)])])
 
 
@@ -153,7 +161,8 @@ def slider(id_, y):
                   {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "keyStep": 0.1,
                    "fillRect": {"ref": id_ + "Fill", "component": "RectTransform"},
                    "handleRect": {"ref": id_ + "Handle", "component": "RectTransform"},
-                   "normalColor": WHITE, "highlightedColor": "#ffffffff", "selectedColor": "#ffffffff"}], [
+                   "normalColor": WHITE, "highlightedColor": "#ffffffff", "selectedColor": "#ffffffff"}
+                  | ({"firstSelected": True} if id_ == "musicVolume" else {})], [
             obj(id_ + "Fill", [rt((0, 0), (0, -8), (0, 0), (0, 0.5), (1, 1)), image(SPRITES + "bar_fill.svg", "#6cc644ff")]),
             obj(id_ + "Handle", [rt((0, 0), (72, 72), (1, 0.5)), image(SPRITES + "button_round.svg", raycast=True)]),
         ]),
@@ -189,7 +198,7 @@ def in_game_menu():
             ("levels", "Levels", [call("menu", "InGameMenu", "Back")]),
             ("settingsButton", "Settings", [call("menu", "PanelSwitch", "ShowOnly", 0)]),
             ("mainMenu", "Main menu", [call("menu", "SceneManaging", "ChangeScene", 1)])]
-    buttons = [button(i, c, (0, 195 - 113 * k), b, (440, 100)) for k, (i, c, b) in enumerate(rows)]
+    buttons = [button(i, c, (0, 195 - 113 * k), b, (440, 100), first=(k == 0)) for k, (i, c, b) in enumerate(rows)]
     panel = obj("pausePanel", [stretch(), image(color=DIM, raycast=True)], [
         obj("pauseBoard", [rt((0, -10), (700, 860)), image(SPRITES + "panel.svg", raycast=True)], [
             label("pauseTitle", "Paused", (0, 318), (600, 100), 72),
@@ -261,12 +270,14 @@ def menu():
             ("settingsButton", "Settings", [call("flow", "PanelSwitch", "ShowOnly", 2)]),
             ("credits", "Credits", [call("flow", "MainMenu", "Credits")]),
             ("quit", "Quit", [call("flow", "MainMenu", "QuitGame")])]
-    buttons = [button(i, c, (-235 + 470 * (k % 2), 95 - 122 * (k // 2)), b, (440, 104)) for k, (i, c, b) in enumerate(grid)]
+    # Keys and pads start on Continue: Play starts over and wipes the progress.
+    buttons = [button(i, c, (-235 + 470 * (k % 2), 95 - 122 * (k // 2)), b, (440, 104), first=(i == "continue"))
+               for k, (i, c, b) in enumerate(grid)]
     extras = [("flappy", "Flappy bird", 79), ("clown", "Clown", 80), ("launchers", "Launchers", 81),
               ("slingshot", "Slingshot", 82), ("water", "Water", 83), ("crates", "Crates", 84),
               ("prediction", "Prediction", 85)]
     extra_buttons = [button(i, c, (-215 + 430 * (k % 2), 185 - 118 * (k // 2)),
-                            [call("flow", "SceneManaging", "ChangeScene", n)], (400, 100), font=38)
+                            [call("flow", "SceneManaging", "ChangeScene", n)], (400, 100), font=38, first=(k == 0))
                      for k, (i, c, n) in enumerate(extras)]
     extras_panel = obj("extras", [stretch(), image(color=DIM, raycast=True)], [
         obj("extrasBoard", [rt((0, -10), (960, 820)), image(SPRITES + "panel.svg", raycast=True)], [
@@ -282,7 +293,7 @@ def menu():
         {"id": "leaderboard", "template": "LeaderboardPanel"},
         canvas("leaderboardTop", 11, [button("leaderboardClose", "Close", (0, 90), [call("flow", "PanelSwitch",
                                                                                       "HideAll")],
-                                             (320, 100), (0.5, 0))]),
+                                             (320, 100), (0.5, 0), first=True)]),
     ], active=False)
     return [camera(), backdrop(), music(),
             obj("birdArt", [{"type": "SpriteRenderer", "sprite": SPRITES + "bird_red.svg", "sortingOrder": 3}],
@@ -318,8 +329,8 @@ def level_select():
                      for s in range(3)]
             tiles.append(obj(bid, [rt((-735 + 210 * col, 175 - 215 * row), (176, 176)),
                                    image(SCREENS + "level_tile.svg", raycast=True),
-                                   {"type": "Button", "onClick": [call("flow", "SceneManaging", "ChangeScene", n + 2)],
-                                    "disabledColor": "#b8b0a0ff"},
+                                   dict(pressable([call("flow", "SceneManaging", "ChangeScene", n + 2)], n == 1),
+                                        disabledColor="#b8b0a0ff"),
                                    {"type": "LevelButton", "level": n, "button": {"ref": bid, "component": "Button"},
                                     "lockIcon": {"ref": bid + "Lock"}, "caption": {"ref": bid + "Number"},
                                     "starRow": {"ref": bid + "Stars"},
@@ -331,13 +342,17 @@ def level_select():
         pages.append(obj("page%d" % (page + 1), [stretch()], tiles, active=(page == 0)))
     tabs = [("tab1", "1 - 24", "Levels1to25", 0), ("tab2", "25 - 48", "Levels25to48", 1),
             ("tab3", "49 - 72", "Levels49to72", 2)]
+    # The tab of the page on show stands on a gold plate (drawn before the tabs, so behind them).
+    tab_marks = [obj(i + "Mark", [rt((-330 + 330 * k, 70), (336, 128), (0.5, 0)), image(SCREENS + "tab_marker.svg")],
+                     active=(k == 0)) for k, (i, c, m, p) in enumerate(tabs)]
     tab_buttons = [button(i, c, (-330 + 330 * k, 70), [call("flow", "levelselectionmenucredsbuts", m),
                                                       call("flow", "PanelSwitch", "ShowOnly", p)],
                           (300, 96), (0.5, 0), 38) for k, (i, c, m, p) in enumerate(tabs)]
     return [camera(), backdrop(), music(),
             obj("flow", [{"type": "LevelSelection", "lvlButtons": level_buttons}, {"type": "SceneManaging"},
                          {"type": "levelselectionmenucredsbuts"}, {"type": "DeletePreferences"},
-                         {"type": "PanelSwitch", "panels": [{"ref": "page1"}, {"ref": "page2"}, {"ref": "page3"}]}]),
+                         {"type": "PanelSwitch", "panels": [{"ref": "page1"}, {"ref": "page2"}, {"ref": "page3"}],
+                          "markers": [{"ref": i + "Mark"} for i, c, m, p in tabs]}]),
             canvas("selectCanvas", 5, [
                 obj("titleBand", [rt((0, -40), (760, 120), (0.5, 1), (0.5, 1)), image(SPRITES + "bar_fill.svg", SHADOW)],
                     [label("title", "Choose a level", (0, 0), (760, 120), 64, WHITE)]),
@@ -346,7 +361,7 @@ def level_select():
                 button("creditsButton", "Credits", (-200, -100), [call("flow", "levelselectionmenucredsbuts", "Credits")],
                        (300, 96), (1, 1), 38),
                 obj("pages", [rt((0, 10), (1760, 680))], pages),
-            ] + tab_buttons),
+            ] + tab_marks + tab_buttons),
             fader()]
 
 
