@@ -27,12 +27,15 @@ void ForEach(const std::vector<Scene*>& scenes, F&& visit) {
 }
 
 /// A ring around the focused control, outside its rectangle so its caption
-/// stays clear; elements drawn later (a panel on top) cover it.
+/// stays clear; elements drawn later (a panel on top) cover it. White between
+/// two dark edges, so it shows on light and dark art alike and is not taken
+/// for the screens' gold marks.
 void PaintFocusRing(UiPaint& paint, const Rect& r) {
-  constexpr float kGap = 4;
+  constexpr float kGap = 3;
+  constexpr float kEdge = 2;
   constexpr float kWidth = 6;
-  const Color gold{1.0f, 0.82f, 0.18f, 1};
-  const Color dark{0.18f, 0.12f, 0.05f, 0.85f};
+  const Color white{1, 1, 1, 1};
+  const Color dark{0.17f, 0.11f, 0.09f, 1};
   const auto ring = [&](float out, float width, const Color& c) {
     const Vector2 lo = r.min - Vector2{out, out};
     const Vector2 size = r.size + Vector2{2 * out, 2 * out};
@@ -41,9 +44,8 @@ void PaintFocusRing(UiPaint& paint, const Rect& r) {
     paint.FillRect({{lo.x, lo.y + width}, {width, size.y - 2 * width}}, c);
     paint.FillRect({{lo.x + size.x - width, lo.y + width}, {width, size.y - 2 * width}}, c);
   };
-  // A thin dark edge outside the gold, so the ring shows on light and dark art alike.
-  ring(kGap + kWidth + 2, 2, dark);
-  ring(kGap + kWidth, kWidth, gold);
+  ring(kGap + 2 * kEdge + kWidth, 2 * kEdge + kWidth, dark);
+  ring(kGap + kEdge + kWidth, kWidth, white);
 }
 
 }  // namespace

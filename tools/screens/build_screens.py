@@ -89,6 +89,16 @@ def icon_button(id_, icon, pos, onclick, size=110, anchor=(0.5, 0.5), first=Fals
                [obj(id_ + "Icon", [rt((0, 4), (size * 0.5, size * 0.5)), image(SPRITES + icon)])])
 
 
+def skip_hint(id_, caption, pos, target, anchor=(0.5, 0), size=(600, 60), font=34):
+    """A screen's "tap" hint, also its skip for keys: the focus starts on it, so
+    "Submit" (enter, space) moves on as a tap does. Loads through the screen's
+    SceneManaging on "flow"."""
+    return obj(id_, [rt(pos, size, anchor), dict(text(caption, font, WHITE), raycastTarget=True),
+                     {"type": "Button", "firstSelected": True, "normalColor": WHITE, "highlightedColor": WHITE,
+                      "pressedColor": WHITE, "selectedColor": WHITE,
+                      "onClick": [call("flow", "SceneManaging", "ChangeScene", target)]}])
+
+
 def canvas(id_, order, children, **extra):
     return obj(id_, [stretch(), {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
                                  "sortingOrder": order}], children, **extra)
@@ -156,8 +166,9 @@ def templates():
 
 def slider(id_, y):
     return obj(id_ + "Row", [rt((0, y), (720, 90))], [
-        label(id_ + "Label", {"musicVolume": "Music", "effectsVolume": "Effects"}[id_], (-230, 0), (260, 80), 40, INK, "MiddleLeft"),
-        obj(id_, [rt((120, 0), (440, 34)), image(SPRITES + "bar_fill.svg", "#1a2b40c0", True),
+        label(id_ + "Label", {"musicVolume": "Music", "effectsVolume": "Effects"}[id_], (-240, 0), (260, 80), 40, INK, "MiddleLeft"),
+        # The track ends short of the board's rim, so the handle at full volume stays on the board.
+        obj(id_, [rt((100, 0), (400, 34)), image(SPRITES + "bar_fill.svg", "#1a2b40c0", True),
                   {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "keyStep": 0.1,
                    "fillRect": {"ref": id_ + "Fill", "component": "RectTransform"},
                    "handleRect": {"ref": id_ + "Handle", "component": "RectTransform"},
@@ -177,17 +188,17 @@ def settings_panel():
                              "fullscreenCheck": {"ref": "fullscreenTick"},
                              "fullscreenRow": {"ref": "fullscreenRow"}},
                             {"type": "PanelSwitch", "panels": [{"ref": "settings"}]}], [
-      obj("settingsBoard", [rt((0, 0), (860, 620)), image(SPRITES + "panel.svg", raycast=True)], [
-        label("settingsTitle", "Settings", (0, 220), (700, 90), 64),
-        slider("musicVolume", 95),
-        slider("effectsVolume", -15),
-        obj("fullscreenRow", [rt((0, -125), (720, 90))], [
-            label("fullscreenLabel", "Full screen", (-130, 0), (460, 80), 40, INK, "MiddleLeft"),
-            obj("fullscreenBox", [rt((300, 0), (84, 84)), image(SCREENS + "checkbox.svg", raycast=True),
+      obj("settingsBoard", [rt((0, 0), (860, 680)), image(SPRITES + "panel.svg", raycast=True)], [
+        label("settingsTitle", "Settings", (0, 245), (700, 90), 64),
+        slider("musicVolume", 115),
+        slider("effectsVolume", 5),
+        obj("fullscreenRow", [rt((0, -105), (720, 90))], [
+            label("fullscreenLabel", "Full screen", (-140, 0), (460, 80), 40, INK, "MiddleLeft"),
+            obj("fullscreenBox", [rt((258, 0), (84, 84)), image(SCREENS + "checkbox.svg", raycast=True),
                                   {"type": "Button", "onClick": [call("settings", "SettingsPanel", "ToggleFullscreen")]}],
                 [obj("fullscreenTick", [rt((0, 0), (64, 64)), image(SCREENS + "check.svg")])]),
         ]),
-        button("settingsDone", "Done", (0, -235), [call("settings", "PanelSwitch", "HideAll")], (320, 96)),
+        button("settingsDone", "Done", (0, -240), [call("settings", "PanelSwitch", "HideAll")], (320, 96)),
       ])], name="SettingsPanel", active=False)
 
 
@@ -238,11 +249,12 @@ def startup():
                 position=[0, -1.25, 0]),
             obj("presents", [{"type": "TextMesh", "text": "presents", "fontSize": 48, "color": "#ffffffff"},
                              {"type": "MeshRenderer", "sortingOrder": 2}], position=[0, -2.35, 0]),
+            obj("flow", [{"type": "SceneManaging"}]),
             obj("intro", [{"type": "brimdalecontrol"}, {"type": "levelloader",
                                                          "transition": {"ref": "transition", "component": "Animator"},
                                                          "transitionTime": 1}]),
             transition,
-            canvas("hints", 5, [label("skipHint", "Tap to skip", (0, 48), (600, 60), 34, WHITE, anchor=(0.5, 0))]),
+            canvas("hints", 5, [skip_hint("skipHint", "Tap to skip", (0, 48), 78)]),
             fader()]
 
 
@@ -251,12 +263,13 @@ def demo():
     return [obj("attract", [{"type": "AttractPlay", "level": "Level1", "script": "solutions/Level1.json",
                              "cycleSeconds": 13, "dropTypes": drop},
                             {"type": "brimdaledemo"}]),
+            obj("flow", [{"type": "SceneManaging"}]),
             canvas("title", 5, [
                 title((0, -40), 900, 200),
                 obj("demoTag", [rt((-170, -60), (240, 70), (1, 1)), image(SPRITES + "bar_fill.svg", "#e63b2eff")],
                     [label("demoTagText", "DEMO", (0, 0), (240, 70), 40, WHITE)]),
                 obj("tapBand", [rt((0, 90), (760, 110), (0.5, 0)), image(SPRITES + "button.svg")],
-                    [label("tapText", "Tap to play", (0, 4), (760, 110), 56, WHITE)]),
+                    [skip_hint("tapText", "Tap to play", (0, 4), 1, (0.5, 0.5), (760, 110), 56)]),
             ]),
             fader()]
 
@@ -276,13 +289,13 @@ def menu():
     extras = [("flappy", "Flappy bird", 79), ("clown", "Clown", 80), ("launchers", "Launchers", 81),
               ("slingshot", "Slingshot", 82), ("water", "Water", 83), ("crates", "Crates", 84),
               ("prediction", "Prediction", 85)]
-    extra_buttons = [button(i, c, (-215 + 430 * (k % 2), 185 - 118 * (k // 2)),
+    extra_buttons = [button(i, c, (-215 + 430 * (k % 2), 120 - 118 * (k // 2)),
                             [call("flow", "SceneManaging", "ChangeScene", n)], (400, 100), font=38, first=(k == 0))
                      for k, (i, c, n) in enumerate(extras)]
     extras_panel = obj("extras", [stretch(), image(color=DIM, raycast=True)], [
-        obj("extrasBoard", [rt((0, -10), (960, 820)), image(SPRITES + "panel.svg", raycast=True)], [
-            label("extrasTitle", "Extras", (0, 315), (700, 100), 68),
-        ] + extra_buttons + [button("extrasBack", "Back", (215, -169), [call("flow", "PanelSwitch", "HideAll")],
+        obj("extrasBoard", [rt((0, 55), (960, 690)), image(SPRITES + "panel.svg", raycast=True)], [
+            label("extrasTitle", "Extras", (0, 250), (700, 100), 68),
+        ] + extra_buttons + [button("extrasBack", "Back", (215, -234), [call("flow", "PanelSwitch", "HideAll")],
                                     (400, 100))]),
     ], active=False)
     settings = {"id": "menuSettings", "template": "SettingsPanel"}
@@ -398,12 +411,13 @@ def credits():
         f.write("\n")
     return [camera(), backdrop(), music(),
             obj("shade", [{"type": "SpriteRenderer", "sprite": SCREENS + "blackout.svg", "color": "#1a2b4088",
-                           "sortingLayer": "Foreground", "sortingOrder": 0}], scale=[11, 12, 1]),
+                           "sortingLayer": "Foreground", "sortingOrder": 0}], scale=[24, 12, 1]),
             obj("roll", [{"type": "Animator", "controller": "animation/credits_roll.json"},
                          {"type": "Credit_Return_Menu"}, {"type": "exitcredits"}], lines, position=[0, start, 0]),
             obj("exits", [{"type": "creditexit"}]),
-            canvas("creditsCanvas", 5, [label("exitHint", "Tap to return to the menu", (0, -50), (900, 60), 34, WHITE,
-                                              anchor=(0.5, 1))]),
+            obj("flow", [{"type": "SceneManaging"}]),
+            canvas("creditsCanvas", 5, [skip_hint("exitHint", "Tap to return to the menu", (0, -50), 1, (0.5, 1),
+                                                  (900, 60))]),
             fader()]
 
 
@@ -426,11 +440,11 @@ def how_to_play():
             obj("step%dCaption" % (k + 1), [rt((0, -185), (280, 90)), text(caption, 30, "#5e371fff", "UpperCenter")]),
         ]))
     return [camera(), backdrop(), music(),
-            obj("flow", [{"type": "howtoplaycontrol"}]),
+            obj("flow", [{"type": "howtoplaycontrol"}, {"type": "SceneManaging"}]),
             canvas("howCanvas", 5, [
                 obj("titleBand", [rt((0, -40), (760, 120), (0.5, 1), (0.5, 1)), image(SPRITES + "bar_fill.svg", SHADOW)],
                     [label("title", "How to play", (0, 0), (760, 120), 64, WHITE)]),
-            ] + cards + [label("continueHint", "Tap to continue", (0, 60), (600, 60), 36, WHITE, anchor=(0.5, 0))]),
+            ] + cards + [skip_hint("continueHint", "Tap to continue", (0, 60), 1, font=36)]),
             fader()]
 
 

@@ -236,17 +236,25 @@ TEST_F(FocusNavigationTest, WithNothingMarkedTheFirstPressPicksTheTopLeftControl
 }
 
 TEST_F(FocusNavigationTest, TheRingShowsAroundTheFocusedControlUntilThePointerIsUsed) {
-  // Just outside Continue's left edge (x 760), halfway up it, in the ring.
-  const auto ringPixel = [this] { return PixelAt(Frame(), 760 - 7, 610); };
-  const auto isGold = [](const std::array<int, 4>& p) { return p[0] > 230 && p[1] > 180 && p[1] < 230 && p[2] < 80; };
+  // Just outside Continue's left edge (x 760), halfway up it: the ring's white
+  // band lies 5 to 11 pixels out, between dark edges at 3 to 5 and 11 to 13.
+  h.Find("continue")->GetComponent<engine::UiImage>()->color = {0.2f, 0.4f, 0.8f, 1};
+  const auto ringPixel = [this] { return PixelAt(Frame(), 760 - 8, 610); };
+  const auto edgePixel = [this] { return PixelAt(Frame(), 760 - 4, 610); };
+  const auto isWhite = [](const std::array<int, 4>& p) { return p[0] > 245 && p[1] > 245 && p[2] > 245; };
+  const auto isDark = [](const std::array<int, 4>& p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; };
+  const auto background = ringPixel();
+  EXPECT_FALSE(isWhite(background));
   Tap("down");
-  EXPECT_FALSE(isGold(ringPixel())) << "the ring is around Play, not Continue";
+  EXPECT_EQ(ringPixel(), background) << "the ring is around Play, not Continue";
   Tap("down");
-  EXPECT_TRUE(isGold(ringPixel()));
+  EXPECT_TRUE(isWhite(ringPixel()));
+  EXPECT_TRUE(isDark(edgePixel()));
   const auto inside = PixelAt(Frame(), 960, 610);
-  EXPECT_FALSE(isGold(inside)) << "the control itself stays as it is drawn";
+  EXPECT_LT(inside[0], 80) << "the control itself stays as it is drawn";
+  EXPECT_GT(inside[2], 180);
   Click({1700, 1000});
-  EXPECT_FALSE(isGold(ringPixel())) << "a pointer press hides the ring";
+  EXPECT_EQ(ringPixel(), background) << "a pointer press hides the ring";
 }
 
 }  // namespace
