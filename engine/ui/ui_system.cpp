@@ -32,8 +32,8 @@ void ForEach(const std::vector<Scene*>& scenes, F&& visit) {
 /// for the screens' gold marks.
 void PaintFocusRing(UiPaint& paint, const Rect& r) {
   constexpr float kGap = 3;
-  constexpr float kEdge = 2;
-  constexpr float kWidth = 6;
+  constexpr float kEdge = 3;
+  constexpr float kWidth = 8;
   const Color white{1, 1, 1, 1};
   const Color dark{0.17f, 0.11f, 0.09f, 1};
   const auto ring = [&](float out, float width, const Color& c) {

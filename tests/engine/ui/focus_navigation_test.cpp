@@ -237,10 +237,10 @@ TEST_F(FocusNavigationTest, WithNothingMarkedTheFirstPressPicksTheTopLeftControl
 
 TEST_F(FocusNavigationTest, TheRingShowsAroundTheFocusedControlUntilThePointerIsUsed) {
   // Just outside Continue's left edge (x 760), halfway up it: the ring's white
-  // band lies 5 to 11 pixels out, between dark edges at 3 to 5 and 11 to 13.
+  // band lies 6 to 14 pixels out, between dark edges at 3 to 6 and 14 to 17.
   h.Find("continue")->GetComponent<engine::UiImage>()->color = {0.2f, 0.4f, 0.8f, 1};
-  const auto ringPixel = [this] { return PixelAt(Frame(), 760 - 8, 610); };
-  const auto edgePixel = [this] { return PixelAt(Frame(), 760 - 4, 610); };
+  const auto ringPixel = [this] { return PixelAt(Frame(), 760 - 10, 610); };
+  const auto edgePixel = [this] { return PixelAt(Frame(), 760 - 5, 610); };
   const auto isWhite = [](const std::array<int, 4>& p) { return p[0] > 245 && p[1] > 245 && p[2] > 245; };
   const auto isDark = [](const std::array<int, 4>& p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; };
   const auto background = ringPixel();
