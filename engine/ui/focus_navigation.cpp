@@ -73,6 +73,18 @@ bool Reachable(Runtime& runtime, const EventSystem& events, Selectable& s) {
   return false;
 }
 
+/// Whether a loaded scene marks a control to start from (shown or not): screens
+/// of menus do; scenes whose keys belong to play do not, and keys never move the
+/// focus or press anything there.
+bool Navigable(Runtime& runtime) {
+  for (Scene* scene : runtime.loadedScenes()) {
+    if (!scene) continue;
+    for (const Selectable* s : scene->ComponentsOf<Selectable>())
+      if (s->firstSelected) return true;
+  }
+  return false;
+}
+
 template <class F>
 void ForEachReachable(Runtime& runtime, const EventSystem& events, F&& visit) {
   for (Scene* scene : runtime.loadedScenes()) {
@@ -152,13 +164,18 @@ void FocusNavigation::Update(Runtime& runtime, EventSystem& events) {
   const bool typing = selected && selected->IsTyping();
   const InputState& in = UiInput();
 
-  if (!typing && SubmitDown(in)) {
+  const bool submit = !typing && SubmitDown(in);
+  const Vector2 push = Pushed(typing);
+  if ((submit || push.x != 0 || push.y != 0) && !Navigable(runtime)) {
+    held_ = {0, 0};
+    return;
+  }
+  if (submit) {
     showFocus_ = true;
     if (selected && selected->IsInteractable()) detail::Guard(*selected, "OnSubmit", [&] { selected->OnSubmit(); });
     return;
   }
 
-  const Vector2 push = Pushed(typing);
   if (push.x == 0 && push.y == 0) {
     held_ = push;
     waitForRelease_ = false;

@@ -14,7 +14,10 @@ class Selectable;
 /// while held; "Submit" presses the selected control. A reachable control is
 /// interactable, on an active object and not covered by another element at its
 /// centre. With nothing selected, the first press selects a control marked
-/// `firstSelected` (else the top-left one) without moving. The focus ring shows
+/// `firstSelected` (else the top-left one) without moving. Only screens that mark
+/// a `firstSelected` control (shown or not) are walked: in scenes whose keys
+/// belong to play (walking on "a" and "d", jumping on space) keys and pads leave
+/// the controls alone. The focus ring shows
 /// from the first navigation press until the pointer next goes down; a
 /// direction held through that press does nothing until it is let go.
 class FocusNavigation {

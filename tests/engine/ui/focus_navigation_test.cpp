@@ -223,7 +223,7 @@ TEST_F(FocusNavigationTest, APanelThatOpensTakesTheFocusAndCoversWhatIsUnderIt) 
   EXPECT_EQ(Focused(), "continue");
 }
 
-TEST_F(FocusNavigationTest, WithNothingMarkedTheFirstPressPicksTheTopLeftControl) {
+TEST_F(FocusNavigationTest, WithNoMarkedControlInSightTheFirstPressPicksTheTopLeftOne) {
   h.Find("name")->SetActive(false);
   h.Find("play")->GetComponent<engine::Button>()->firstSelected = false;
   events().SetSelected(nullptr);
@@ -232,6 +232,28 @@ TEST_F(FocusNavigationTest, WithNothingMarkedTheFirstPressPicksTheTopLeftControl
   Click({100, 100});  // the pointer on empty space takes the focus away
   EXPECT_EQ(Focused(), "");
   Tap("down");
+  EXPECT_EQ(Focused(), "play");
+}
+
+TEST_F(FocusNavigationTest, AScreenThatMarksNoControlLeavesItsKeysToPlay) {
+  // A side scene where "a" and "d" walk and space jumps: the same controls, none marked.
+  std::string scene = kMenuScene;
+  for (size_t at; (at = scene.find("\"firstSelected\": true")) != std::string::npos;)
+    scene.replace(at, 21, "\"firstSelected\": false");
+  ASSERT_TRUE(h.LoadText(scene));
+  h.Frames(1);
+  auto& play = *h.Find("play")->GetComponent<engine::Button>();
+  int presses = 0;
+  play.onClick.AddListener([&] { ++presses; });
+  for (const char* key : {"d", "a", "down", "right", "space", "return"}) Tap(key);
+  EXPECT_EQ(Focused(), "");
+  EXPECT_FALSE(events().showsFocus());
+  // Even a control the pointer focused is not pressed by the jump key.
+  Click({900, 750});
+  ASSERT_EQ(presses, 1);
+  Tap("space");
+  Tap("down");
+  EXPECT_EQ(presses, 1);
   EXPECT_EQ(Focused(), "play");
 }
 
