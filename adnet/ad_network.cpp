@@ -168,12 +168,8 @@ void AdNetwork::PrepareUpcoming() {
   // A game that never asks for ads holds none of their pictures.
   if (!view_ || state_ == State::Uninitialized) return;
   if (!settings_.cards.empty()) view_->Prepare(settings_.cards[cardsShown_ % settings_.cards.size()]);
-  // The banner shows again as it is, or the next one when another placement asks.
-  const std::size_t banners = settings_.banners.size();
-  if (banners > 0) {
-    view_->Prepare(settings_.banners[(bannersShown_ + banners - 1) % banners]);
-    view_->Prepare(settings_.banners[bannersShown_ % banners]);
-  }
+  // A banner shown again is the one already on screen; another placement asking brings the next.
+  if (!settings_.banners.empty()) view_->Prepare(settings_.banners[bannersShown_ % settings_.banners.size()]);
 }
 
 void AdNetwork::Schedule(Slot& slot, double from, float delay) {

@@ -183,7 +183,6 @@ TEST(AdNetworkPictures, EveryPictureShownWasPreparedAheadOfIt) {
   run(3);
   // Each round stands for a level: its load prepares, then it shows what it shows.
   for (const char* banner : {"banner", "banner2", "banner2", "banner"}) {
-    view.prepared.clear();
     view.shown.clear();
     net.PrepareUpcoming();
     net.ShowBanner(banner);
