@@ -31,6 +31,7 @@ void AdNetwork::Initialize(const std::string& gameId, bool testMode) {
   testMode_ = testMode;
   state_ = State::Initializing;
   initializedAt_ = clock_ + settings_.initializeSeconds;
+  PrepareUpcoming();
 }
 
 void AdNetwork::AddListener(AdListener* listener) {
@@ -161,6 +162,14 @@ void AdNetwork::PresentBanner() {
     creative = settings_.banners[(bannersShown_ + settings_.banners.size() - 1) % settings_.banners.size()];
   }
   view_->ShowBanner(creative, bannerPosition_, testMode_);
+}
+
+void AdNetwork::PrepareUpcoming() {
+  // A game that never asks for ads holds none of their pictures.
+  if (!view_ || state_ == State::Uninitialized) return;
+  if (!settings_.cards.empty()) view_->Prepare(settings_.cards[cardsShown_ % settings_.cards.size()]);
+  // A banner shown again is the one already on screen; another placement asking brings the next.
+  if (!settings_.banners.empty()) view_->Prepare(settings_.banners[bannersShown_ % settings_.banners.size()]);
 }
 
 void AdNetwork::Schedule(Slot& slot, double from, float delay) {

@@ -73,6 +73,11 @@ class AdNetwork {
   /// Accepted banner show requests so far (for reports and tests).
   std::uint32_t bannerShowRequests() const { return bannerShowRequests_; }
 
+  /// Once initialization has begun, has the view make ready the pictures the next
+  /// full-screen ad and banner may show, so that showing them loads nothing (asked at
+  /// initialization and at every scene load).
+  void PrepareUpcoming();
+
   /// Lets `seconds` pass: initialization, readiness, the running advertisement;
   /// then delivers the notifications queued so far.
   void Advance(float seconds);

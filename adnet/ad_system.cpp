@@ -37,4 +37,6 @@ AdNetwork* AdSystem::CurrentNetwork() {
 
 void AdSystem::BeginFrame(engine::Runtime& runtime) { network_.Advance(runtime.time().unscaledDeltaTime); }
 
+void AdSystem::SceneLoaded(engine::Runtime&, engine::Scene&) { network_.PrepareUpcoming(); }
+
 }  // namespace adnet

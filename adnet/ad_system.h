@@ -6,7 +6,8 @@
 
 namespace engine {
 class Runtime;
-}
+class Scene;
+}  // namespace engine
 
 namespace adnet {
 
@@ -31,6 +32,8 @@ class AdSystem final : public engine::System {
   HouseAdOverlay& overlay() { return overlay_; }
 
   void BeginFrame(engine::Runtime& runtime) override;
+  /// The pictures the next advertisements show are loaded with the scene, not while it plays.
+  void SceneLoaded(engine::Runtime& runtime, engine::Scene& scene) override;
 
  private:
   AdNetwork network_;

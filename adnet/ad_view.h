@@ -28,6 +28,8 @@ class AdView {
   /// Shows the banner strip at `position` (replacing any other).
   virtual void ShowBanner(const Creative& creative, BannerPosition position, bool testMode) = 0;
   virtual void HideBanner() = 0;
+  /// Makes `creative`'s picture ready ahead of showing it (a view that loads nothing ignores it).
+  virtual void Prepare(const Creative& /*creative*/) {}
 };
 
 }  // namespace adnet

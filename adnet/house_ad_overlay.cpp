@@ -146,6 +146,11 @@ void HouseAdOverlay::SetPicture(engine::UiImage& image, const std::string& sprit
   }
 }
 
+void HouseAdOverlay::Prepare(const Creative& creative) {
+  // A picture that cannot be had is told once, when it is shown.
+  if (!creative.sprite.empty()) (void)engine::Sprite::Load(creative.sprite);
+}
+
 void HouseAdOverlay::ShowFullScreen(const FullScreenAd& ad) {
   Build();
   // While the ad covers the game, the game hears no keys or buttons; the ad's own UI still does.

@@ -35,6 +35,8 @@ class HouseAdOverlay final : public AdView {
   void HideFullScreen() override;
   void ShowBanner(const Creative& creative, BannerPosition position, bool testMode) override;
   void HideBanner() override;
+  /// Loads the creative's picture into the sprite cache.
+  void Prepare(const Creative& creative) override;
 
   /// The overlay's root object, nullptr before the first advertisement.
   engine::GameObject* root() const { return root_.get(); }

@@ -149,6 +149,7 @@ void BM_SolvedLevel(benchmark::State& state, const std::string& level, bool draw
     app.reset();
     state.ResumeTiming();
   }
+  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
   if (draw) {
     state.counters["frame_ms"] =
         benchmark::Counter(frames * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -267,6 +267,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Load(std::string& reaso
 }
 
 void SqlitePreferenceStore::Close() {
+  for (sqlite3_stmt*& stmt : prepared_) {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
   sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -328,22 +332,42 @@ bool SqlitePreferenceStore::CommitIfChanged() {
   return true;
 }
 
+sqlite3_stmt* SqlitePreferenceStore::Prepare(Prepared which) {
+  static constexpr std::string_view kSql[kPreparedCount] = {
+      "BEGIN IMMEDIATE", "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
+      "DELETE FROM prefs WHERE key = ?1", "COMMIT"};
+  sqlite3_stmt*& stmt = prepared_[which];
+  if (!stmt &&
+      sqlite3_prepare_v2(db_, kSql[which].data(), static_cast<int>(kSql[which].size()), &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
+  return stmt;
+}
+
 bool SqlitePreferenceStore::WriteChanges(std::string& error) {
   const auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
-  if (!exec("BEGIN IMMEDIATE")) {
+  // Commits come every frame that changes something: their statements are prepared once.
+  const auto run = [&](Prepared which) {
+    sqlite3_stmt* stmt = Prepare(which);
+    if (!stmt) return false;
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+  };
+  if (!run(kBegin)) {
     error = sqlite3_errmsg(db_);
     return false;
   }
   bool ok = !clearAll_ || exec("DELETE FROM prefs");
   if (ok && !pending_.empty()) {
-    Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
-    Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-    ok = upsert.rc() == SQLITE_OK && remove.rc() == SQLITE_OK;
+    sqlite3_stmt* upsert = Prepare(kUpsert);
+    sqlite3_stmt* remove = Prepare(kRemove);
+    ok = upsert && remove;
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
       const std::string& key = it->first;
       const std::optional<PreferenceValue>& change = it->second;
-      sqlite3_stmt* stmt = change ? upsert.get() : remove.get();
-      sqlite3_reset(stmt);
+      sqlite3_stmt* stmt = change ? upsert : remove;
       ok = BindText(stmt, 1, key) == SQLITE_OK;
       if (ok && change) {
         if (const auto* i = std::get_if<std::int32_t>(&*change)) {
@@ -357,9 +381,12 @@ bool SqlitePreferenceStore::WriteChanges(std::string& error) {
         }
       }
       ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+      // Reset and unbound at once: the bound text is the caller's and goes with this commit.
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
     }
   }
-  ok = ok && exec("COMMIT");
+  ok = ok && run(kCommit);
   if (!ok) {
     error = sqlite3_errmsg(db_);
     exec("ROLLBACK");

@@ -8,6 +8,7 @@
 #include "engine/platform/preference_store.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -50,6 +51,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   OpenResult Load(std::string& reason);
   bool WriteChanges(std::string& error);
   void Close();
+  /// The statements of a commit, prepared on the first commit and kept until Close.
+  enum Prepared { kBegin, kUpsert, kRemove, kCommit, kPreparedCount };
+  sqlite3_stmt* Prepare(Prepared which);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
@@ -59,6 +63,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool clearAll_ = false;
   bool commitFailing_ = false;
   int commitCount_ = 0;
+  sqlite3_stmt* prepared_[kPreparedCount] = {};
 };
 
 }  // namespace engine

@@ -9,7 +9,11 @@
 
 #include <algorithm>
 
-void PointsPopup::Start() { engine::Destroy(&gameObject(), lifetime); }
+void PointsPopup::Start() {
+  engine::Destroy(&gameObject(), lifetime);
+  for (auto* text : gameObject().GetComponentsInChildren<engine::TextMesh>(true)) texts_.emplace_back(text);
+  for (auto* sprite : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) sprites_.emplace_back(sprite);
+}
 
 void PointsPopup::Update() {
   const float dt = engine::Time::deltaTime();
@@ -17,6 +21,8 @@ void PointsPopup::Update() {
   transform().SetPosition(transform().position() + engine::Vector3(0, riseSpeed * dt, 0));
   // Fully visible for the first half, then fading out.
   const float alpha = std::clamp(2 * (1 - age / lifetime), 0.0f, 1.0f);
-  for (auto* text : gameObject().GetComponentsInChildren<engine::TextMesh>()) text->color.a = alpha;
-  for (auto* sprite : gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) sprite->color.a = alpha;
+  for (const auto& text : texts_)
+    if (text && text->gameObject().activeInHierarchy()) text->color.a = alpha;
+  for (const auto& sprite : sprites_)
+    if (sprite && sprite->gameObject().activeInHierarchy()) sprite->color.a = alpha;
 }

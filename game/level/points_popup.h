@@ -1,6 +1,14 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+#include <vector>
+
+namespace engine {
+class SpriteRenderer;
+class TextMesh;
+}  // namespace engine
 
 /// The floating points shown where something scored: rises, fades out, and
 /// then removes its object.
@@ -14,4 +22,10 @@ class PointsPopup : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+
+ private:
+  // What fades, gathered once at Start (a popup's children stay as they were made);
+  // only those active in the hierarchy fade.
+  std::vector<engine::Ref<engine::TextMesh>> texts_;
+  std::vector<engine::Ref<engine::SpriteRenderer>> sprites_;
 };

@@ -1,4 +1,5 @@
 #include "adnet/ad_network.h"
+#include "adnet/ad_view.h"
 #include "tests/adnet/ad_fixture.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,49 @@ TEST_F(AdNetworkTest, TheBannerShowsOnceReadyAndHidingKeepsItLoaded) {
   EXPECT_FALSE(net.IsReady("banner")) << "destroyed: it loads again";
   Run(2.05f);
   EXPECT_TRUE(net.IsReady("banner"));
+}
+
+/// Writes down the pictures it is asked to prepare and to show.
+class RecordingView : public adnet::AdView {
+ public:
+  std::vector<std::string> prepared, shown;
+  void ShowFullScreen(const adnet::FullScreenAd& ad) override { shown.push_back(ad.creative.sprite); }
+  void UpdateFullScreen(float, bool) override {}
+  void HideFullScreen() override {}
+  void ShowBanner(const adnet::Creative& creative, adnet::BannerPosition, bool) override {
+    shown.push_back(creative.sprite);
+  }
+  void HideBanner() override {}
+  void Prepare(const adnet::Creative& creative) override { prepared.push_back(creative.sprite); }
+  bool WasPrepared(const std::string& sprite) const {
+    return std::find(prepared.begin(), prepared.end(), sprite) != prepared.end();
+  }
+};
+
+TEST(AdNetworkPictures, EveryPictureShownWasPreparedAheadOfIt) {
+  adnet::NetworkSettings settings = TestSettings();
+  settings.banners.push_back({"sprites/ads/banner_flappy.svg", "Strip two"});
+  settings.placements.push_back({"banner2", adnet::PlacementKind::Banner, 1, 2, 0, 0});
+  AdNetwork net(settings);
+  RecordingView view;
+  net.SetView(&view);
+  net.PrepareUpcoming();
+  EXPECT_TRUE(view.prepared.empty()) << "a game that has not asked for ads holds none of their pictures";
+  const auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) net.Advance(1.0f / 60);
+  };
+  net.Initialize("1234567", false);
+  run(3);
+  // Each round stands for a level: its load prepares, then it shows what it shows.
+  for (const char* banner : {"banner", "banner2", "banner2", "banner"}) {
+    view.shown.clear();
+    net.PrepareUpcoming();
+    net.ShowBanner(banner);
+    net.Show("interstitial");
+    run(6);  // the ad runs and its placement is ready again
+    ASSERT_EQ(view.shown.size(), 2u) << banner;
+    for (const std::string& sprite : view.shown) EXPECT_TRUE(view.WasPrepared(sprite)) << sprite;
+  }
 }
 
 TEST_F(AdNetworkTest, ARemovedOrDestroyedListenerHearsNothingMore) {
