@@ -6,8 +6,22 @@
 #include "engine/physics2d/rigidbody2d.h"
 #include "game/audio/sound_cue.h"
 #include "game/level/bird.h"
+#include "game/level/bird_new.h"
+#include "game/level/bird_yellow.h"
 
 #include <algorithm>
+
+namespace {
+
+// Every kind of bird the sling throws splashes: the orange `Bird`, the red
+// `BirdNew` pulled round the pivot and the yellow `BirdYellow`.
+engine::Component* BirdOf(engine::GameObject& go) {
+  if (auto* b = go.GetComponent<Bird>()) return b;
+  if (auto* b = go.GetComponent<BirdNew>()) return b;
+  return go.GetComponent<BirdYellow>();
+}
+
+}  // namespace
 
 void watersplash::OnCollisionEnter2D(const engine::Collision2D& collision) { Touched(collision.gameObject); }
 
@@ -16,7 +30,7 @@ void watersplash::OnTriggerEnter2D(engine::Collider2D& other) { Touched(&other.g
 void watersplash::Touched(engine::GameObject* other) {
   if (!other) return;
   // A bird's child collider counts as the bird.
-  Bird* bird = other->GetComponent<Bird>();
+  engine::Component* bird = BirdOf(*other);
   if (!bird) return;
   engine::GameObject* go = &bird->gameObject();
   for (InWater& w : inWater_)
