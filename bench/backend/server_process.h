@@ -21,6 +21,8 @@ class ServerProcess {
 
   /// The port the server listens on.
   int port() const { return port_; }
+  /// The child's process id.
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
