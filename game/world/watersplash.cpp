@@ -5,23 +5,9 @@
 #include "engine/physics2d/collision2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "game/audio/sound_cue.h"
-#include "game/level/bird.h"
-#include "game/level/bird_new.h"
-#include "game/level/bird_yellow.h"
+#include "game/level/pulled_bird.h"
 
 #include <algorithm>
-
-namespace {
-
-// Every kind of bird the sling throws splashes: the orange `Bird`, the red
-// `BirdNew` pulled round the pivot and the yellow `BirdYellow`.
-engine::Component* BirdOf(engine::GameObject& go) {
-  if (auto* b = go.GetComponent<Bird>()) return b;
-  if (auto* b = go.GetComponent<BirdNew>()) return b;
-  return go.GetComponent<BirdYellow>();
-}
-
-}  // namespace
 
 void watersplash::OnCollisionEnter2D(const engine::Collision2D& collision) { Touched(collision.gameObject); }
 
@@ -29,8 +15,9 @@ void watersplash::OnTriggerEnter2D(engine::Collider2D& other) { Touched(&other.g
 
 void watersplash::Touched(engine::GameObject* other) {
   if (!other) return;
+  // Every kind of bird the sling throws splashes (they share `PulledBird`).
   // A bird's child collider counts as the bird.
-  engine::Component* bird = BirdOf(*other);
+  PulledBird* bird = other->GetComponent<PulledBird>();
   if (!bird) return;
   engine::GameObject* go = &bird->gameObject();
   for (InWater& w : inWater_)
