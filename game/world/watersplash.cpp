@@ -5,7 +5,7 @@
 #include "engine/physics2d/collision2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "game/audio/sound_cue.h"
-#include "game/level/bird.h"
+#include "game/level/pulled_bird.h"
 
 #include <algorithm>
 
@@ -15,8 +15,9 @@ void watersplash::OnTriggerEnter2D(engine::Collider2D& other) { Touched(&other.g
 
 void watersplash::Touched(engine::GameObject* other) {
   if (!other) return;
+  // Every kind of bird the sling throws splashes (they share `PulledBird`).
   // A bird's child collider counts as the bird.
-  Bird* bird = other->GetComponent<Bird>();
+  PulledBird* bird = other->GetComponent<PulledBird>();
   if (!bird) return;
   engine::GameObject* go = &bird->gameObject();
   for (InWater& w : inWater_)

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-/// Plays "Splash" whenever a bird starts touching the water (a contact with
+/// Plays "Splash" whenever a bird of any kind starts touching the water (a contact with
 /// a solid surface or an entry into a trigger one); other bodies fall in
 /// quietly. An animated surface swaps its colliders while a bird floats in
 /// it: a contact that begins while the bird still touches the water, or

@@ -63,7 +63,9 @@ class Piece:
         if self.round:
             r = CIRCLES[self.template]
             return r, r
-        if self.template in ROCKS:
+        if getattr(self, "size", None):
+            w, h = self.size
+        elif self.template in ROCKS:
             w, h = ROCKS[self.template]
         elif self.template == "IceBlock":
             w, h = 0.5, 0.5
@@ -94,6 +96,9 @@ class Level:
         self.pieces = []
         self.statics = []
         self.decor = []
+        # Held props (water basins, hammers and their panes): whole objects with a box
+        # nothing else may start inside.
+        self.props = []
 
     # --- single pieces; `base` is the height of what the piece stands on ---
     def add(self, template, x, y, rotation=0):
@@ -145,6 +150,35 @@ class Level:
         self.statics.append(Piece("IceBlock", x, y))
         self.decor.append(("sprites/level/chain.svg", x, y + 0.25 + 3.0, -1))
 
+    def perch(self, x, rock="RockPillar", kind="s"):
+        """A monster on a bare rock: only a shot aimed at it (or something falling on it)
+        brings it down; birds rolling along the ground pass under it."""
+        top = self.rock(rock, x)
+        return self.monster(x, top, kind)
+
+    def water(self, x, width=4.0, depth=1.1):
+        """A stone basin of water standing on the ground (the `WaterPool` template, scaled):
+        birds and blocks that fall in float and stop there. Returns the height of its rims."""
+        sx, sy = width / 13.6, depth / 2.7
+        self.props.append(({"template": "WaterPool", "position": [x, GROUND, 0], "scale": [round(sx, 4), round(sy, 4), 1]},
+                           Piece("WaterPool", x, GROUND + depth / 2)))
+        self.props[-1][1].size = (width, depth)
+        return GROUND + depth
+
+    def hammer(self, x, pivot_y, pane=True):
+        """A hammer hung on a chain, held raised towards the sling until a bird strikes it;
+        it then swings down through the glass pane under its pivot into what stands
+        beyond (its head breaks glass and knocks blocks)."""
+        self.decor.append(("sprites/level/chain.svg", x, pivot_y + 3.0, -1))
+        self.props.append(({"template": "Hammer", "position": [x, pivot_y, 0], "rotation": -75},
+                           Piece("Hammer", x - 2.6, pivot_y - 0.7)))
+        self.props[-1][1].size = (1.1, 1.1)
+        if pane:
+            self.props.append(({"template": "GlassPane", "position": [x, GROUND + 0.82, 0]},
+                               Piece("GlassPane", x, GROUND + 0.82)))
+            # The pane is a picture with a trigger: pieces may stand beside it, not in it.
+            self.props[-1][1].size = (0.4, 1.6)
+
     # --- structures ---
     def hut(self, x, base, mat="wood", roof=None, long=True, inside=None):
         """Two posts under a plank; `inside` a monster kind standing between the posts."""
@@ -175,11 +209,13 @@ class Level:
             base = self.post(mat, x, base)
         return base
 
-    def bunker(self, x, base, wall="stone", roof="stone", inside="s", rows=2):
+    def bunker(self, x, base, wall="stone", roof="stone", inside="s", rows=2, door=None):
         """Block walls under a plank with a monster shut in between them. The wall facing
-        the sling is its door: it gives way at the first hit."""
-        for side, margin in ((-0.75, 1), (0.75, None)):
-            top = self.column(x + side, base, [wall] * rows, margin)
+        the sling is its door (of `door`, else of the wall's material): wood or ice gives
+        way at the first hit. A stone shell with a wooden door hides its monster from
+        everything but a shot at the door or the roof."""
+        for side, margin, mat in ((-0.75, 1, door or wall), (0.75, None, wall)):
+            top = self.column(x + side, base, [mat] * rows, margin)
         if inside:
             self.monster(x, base, inside)
         return self.plank(roof, x, top)
@@ -237,7 +273,7 @@ class Level:
 
     def check(self):
         """Refuses a level whose pieces start inside each other or with something resting on a monster."""
-        solid = self.pieces + self.statics
+        solid = self.pieces + self.statics + [zone for _, zone in self.props]
         for i, a in enumerate(solid):
             for b in solid[i + 1:]:
                 ax, ay = a.box()

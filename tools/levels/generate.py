@@ -89,6 +89,8 @@ def piece_objects(level):
         objects.append({"id": next_id("Chain"), "position": [x, round(y, 4), 0],
                         "components": [{"type": "SpriteRenderer", "sprite": sprite, "sortingLayer": "Default",
                                         "sortingOrder": order}]})
+    for obj, zone in level.props:
+        objects.append({"id": next_id(zone.template), **obj})
     for piece in level.pieces:
         obj = {"id": next_id(piece.template), "template": piece.template, "position": [piece.x, round(piece.y, 4), 0]}
         if piece.rotation:

@@ -129,14 +129,14 @@ def _(lv):
 
 @level(14, "meadow", "ORY", "a far tower: orange for reach, yellow to finish")
 def _(lv):
-    lv.outpost('rock', 0.5)
+    lv.perch(-1.5, "RockPillar", "s")
     lv.tower(8.0, G, ["wood", "ice", "wood"], inside=["s", None, "a"])
     lv.column(4.0, G, ["stone", "stone"])
 
 
-@level(15, "meadow", "RRR", "a TNT cellar under a wooden house")
+@level(15, "meadow", "RRR", "a TNT cellar behind a pond")
 def _(lv):
-    lv.outpost('crates', 1.0)
+    lv.water(1.2, 3.6)
     lv.tnt(4.6, G)
     lv.tnt(5.4, G)
     top = lv.plank("wood", 5.0, G + 0.61)
@@ -146,6 +146,7 @@ def _(lv):
 
 @level(16, "meadow", "RRR", "behind a rock, under ice")
 def _(lv):
+    lv.perch(-2.0, "RockSmall", "a")
     lv.rock("RockPillar", 3.0)
     lv.hut(5.5, G, "ice", inside="s")
     lv.hut(7.8, G, "ice", inside="a")
@@ -162,28 +163,30 @@ def _(lv):
 
 @level(18, "meadow", "ORR", "the meadow fort")
 def _(lv):
-    lv.outpost('ice', 0.8, 'a')
-    lv.bunker(4.0, G, wall="wood", roof="stone", inside="s")
-    top = lv.tower(7.0, G, ["wood", "wood"], inside=["a"])
-    lv.monster(7.0, top, "s")
-    lv.apple(5.6, G)
+    lv.rock("RockPillar", 0.5)
+    lv.bunker(3.0, G, wall="wood", roof="stone", inside="s")
+    lv.rock("RockPillar", 5.2)
+    top = lv.tower(7.6, G, ["wood", "wood"], inside=["a"])
+    lv.monster(7.6, top, "s")
+    lv.apple(-2.0, G)
 
 
 # ---------------------------------------------------------------- desert at dusk: ideas combined
 
-@level(19, "desert", "RRR", "a stone bunker with a wooden door")
+@level(19, "desert", "RRR", "a stone bunker with a wooden door, a rock wall beyond")
 def _(lv):
-    lv.bunker(4.5, G, wall="wood", roof="stone", inside="s")
-    lv.monster(7.5, G, "a")
-    lv.tnt(6.6, G)
+    lv.bunker(1.2, G, wall="stone", door="wood", roof="stone", inside="s")
+    lv.rock("RockPillar", 3.8)
+    lv.tnt(5.6, G)
+    lv.hut(7.4, G, "wood", inside="a")
 
 
-@level(20, "desert", "RRY", "three ice huts in a row")
+@level(20, "desert", "RRY", "ice huts beyond an oasis")
 def _(lv):
-    lv.outpost('rock', 0.0)
-    lv.hut(2.5, G, "ice", inside="s")
+    lv.perch(-2.2, "RockSmall", "s")
+    lv.water(1.6, 3.6)
     lv.hut(5.0, G, "ice", roof="wood", inside="a")
-    lv.hut(7.5, G, "ice", inside="s")
+    lv.hut(7.6, G, "ice", inside="s")
 
 
 @level(21, "desert", "ORR", "a high mesa")
@@ -195,23 +198,26 @@ def _(lv):
     lv.monster(3.0, G, "s")
 
 
-@level(22, "desert", "RRR", "TNT under a tower")
+@level(22, "desert", "RRR", "TNT under a tower, a canyon beyond")
 def _(lv):
-    lv.tnt(4.2, G)
-    lv.tnt(4.8, G + 0.0)
-    top = lv.plank("wood", 4.5, G + 0.61)
-    top = lv.tower(4.5, top, ["wood"], inside=["s"])
-    lv.monster(4.5, top, "a")
-    lv.monster(7.5, G, "s")
+    lv.rock("RockTall", 1.0)
+    lv.tnt(3.2, G)
+    lv.tnt(3.8, G)
+    top = lv.plank("wood", 3.5, G + 0.61)
+    top = lv.tower(3.5, top, ["wood"], inside=["s"])
+    lv.monster(3.5, top, "a")
+    lv.rock("RockPillar", 5.6)
+    lv.hut(7.8, G, "ice", inside="s")
 
 
 @level(23, "desert", "RRY", "a wall of crates that never break")
 def _(lv):
-    lv.outpost('hut', 0.0)
+    lv.perch(-1.5, "RockPillar", "s")
     for y in range(3):
-        lv.crate(2.0, G + 0.61 * y, hits=True)
-    lv.hut(4.5, G, "wood", roof="ice", inside="s")
-    lv.hut(7.0, G, "wood", roof="ice", inside="a")
+        lv.crate(1.5, G + 0.61 * y, hits=True)
+    lv.hut(3.8, G, "wood", roof="ice", inside="s")
+    lv.rock("RockTall", 5.8)
+    lv.hut(8.0, G, "wood", roof="ice", inside="a")
 
 
 @level(24, "desert", "ROR", "two stone shelters on rocks")
@@ -225,12 +231,14 @@ def _(lv):
     lv.monster(5.6, G, "s")
 
 
-@level(25, "desert", "RRR", "a wooden bunker with a guard on its roof")
+@level(25, "desert", "RRR", "a wooden bunker behind a pool, a guard on its roof")
 def _(lv):
-    top = lv.bunker(5.0, G, wall="wood", roof="wood", inside="s")
-    lv.block("wood", 4.6, top)
-    lv.monster(5.25, top, "a")
-    lv.monster(8.0, G, "s")
+    lv.water(1.4, 3.6)
+    top = lv.bunker(4.8, G, wall="wood", roof="wood", inside="s")
+    lv.block("wood", 4.4, top)
+    lv.monster(5.05, top, "a")
+    lv.rock("RockPillar", 6.6)
+    lv.hut(8.6, G, "ice", inside="s")
 
 
 @level(26, "desert", "RRY", "hanging ice over a TNT pit")
@@ -242,41 +250,46 @@ def _(lv):
     lv.hut(8.2, G, "ice", inside="a")
 
 
-@level(27, "desert", "ORY", "a tall wooden tower far away")
+@level(27, "desert", "ORY", "a tall wooden tower behind a rock wall")
 def _(lv):
-    lv.outpost('hut', 0.0)
+    lv.perch(-2.0, "RockPillar", "s")
+    lv.rock("RockTall", 4.5)
     top = lv.tower(8.0, G, ["wood", "wood", "wood"], inside=["s", "a", None])
     lv.monster(8.0, top, "s")
 
 
 @level(28, "desert", "RRR", "monsters on stone steps")
 def _(lv):
-    lv.rock("RockMound", 4.0)
-    lv.hut(4.0, G + 1.0, "wood", inside="a")
-    lv.rock("RockPillar", 7.6)
-    lv.block("wood", 7.2, G + 2.0)
-    lv.monster(7.8, G + 2.0, "s")
+    lv.bunker(0.3, G, wall="stone", door="wood", roof="stone", inside="s")
+    lv.rock("RockTall", 2.4)
+    lv.rock("RockMound", 5.0)
+    lv.hut(5.0, G + 1.0, "wood", inside="a")
+    lv.rock("RockPillar", 8.0)
+    lv.block("wood", 7.6, G + 2.0)
+    lv.monster(8.2, G + 2.0, "s")
 
 
 @level(29, "desert", "RRY", "ice walls around a big monster")
 def _(lv):
+    lv.rock("RockTall", 2.0)
     lv.wall(3.8, G, "ice", 2)
     lv.monster(5.0, G, "b")
     lv.wall(6.2, G, "ice", 2)
-    top = lv.hut(8.2, G, "ice", inside="s")
+    lv.rock("RockTall", 7.4)
+    lv.monster(8.9, G, "s")
 
 
 @level(30, "desert", "ROR", "a bunker with TNT by its wall")
 def _(lv):
-    lv.outpost('crates', 0.6)
+    lv.perch(-2.0, "RockPillar", "s")
     lv.tnt(3.0, G)
     lv.bunker(4.3, G, wall="wood", roof="stone", inside="a")
-    lv.bunker(7.3, G, wall="ice", roof="wood", inside="s")
+    lv.bunker(7.3, G, wall="stone", door="ice", roof="stone", inside="s")
 
 
 @level(31, "desert", "RRR", "a bridge of ice")
 def _(lv):
-    lv.outpost('hut', 0.0)
+    lv.perch(-2.0, "RockSmall", "s")
     lv.rock("RockPillar", 3.6)
     lv.rock("RockPillar", 6.4)
     top = lv.plank("ice", 5.0, G + 2.0)
@@ -285,12 +298,14 @@ def _(lv):
     lv.hut(8.4, G, "ice", inside="s")
 
 
-@level(32, "desert", "RRY", "a stone-roofed double house")
+@level(32, "desert", "RRY", "a stone-roofed double house behind an oasis")
 def _(lv):
-    top = lv.hut(5.0, G, "wood", roof="stone", inside="a")
-    lv.hut(5.0, top, "wood", roof="stone", inside="s")
-    lv.monster(8.0, G, "s")
-    lv.apple(2.0, G)
+    lv.water(1.2, 3.4)
+    top = lv.hut(4.4, G, "wood", roof="stone", inside="a")
+    lv.hut(4.4, top, "wood", roof="stone", inside="s")
+    lv.rock("RockTall", 6.7)
+    lv.hut(8.4, G, "ice", inside="s")
+    lv.apple(-2.0, G)
 
 
 @level(33, "desert", "ORR", "a monster behind a tall rock")
@@ -300,51 +315,57 @@ def _(lv):
     lv.hut(8.4, G, "ice", inside="a")
 
 
-@level(34, "desert", "RRR", "crates and TNT in a stack")
+@level(34, "desert", "RRR", "crates and TNT in a stack, a tower behind a rock")
 def _(lv):
-    top = lv.crate(4.0, G)
-    top = lv.tnt(4.0, top)
-    lv.crate(4.7, G)
-    lv.monster(4.7, G + 0.61, "s")
-    lv.tower(7.0, G, ["wood"], inside=["a"])
-    lv.tnt(8.3, G)
+    lv.perch(-1.0, "RockPillar", "a")
+    top = lv.crate(2.8, G)
+    top = lv.tnt(2.8, top)
+    lv.crate(3.5, G)
+    lv.monster(3.5, G + 0.61, "s")
+    lv.rock("RockTall", 5.4)
+    lv.tower(7.6, G, ["wood"], inside=["a"])
+    lv.tnt(8.9, G)
 
 
-@level(35, "desert", "ROY", "two floors, the upper of stone")
+@level(35, "desert", "ROY", "two floors, the upper of stone, and a stone shell")
 def _(lv):
-    lv.tower(6.0, G, ["wood", "stone"], inside=["s", "a"])
+    lv.perch(-2.0, "RockPillar", "s")
+    lv.bunker(2.0, G, wall="stone", door="wood", roof="stone", inside="a")
+    lv.rock("RockTall", 4.3)
+    lv.tower(6.6, G, ["wood", "stone"], inside=["s", "a"])
 
 
 @level(36, "desert", "ORY", "the desert fortress")
 def _(lv):
-    lv.outpost('hut', 0.0)
-    lv.bunker(3.5, G, wall="stone", roof="wood", inside="s")
-    lv.tnt(5.0, G)
-    lv.bunker(6.5, G, wall="wood", roof="stone", inside="a")
-    lv.rock("RockPillar", 9.0)
-    lv.monster(9.0, G + 2.0, "s")
+    lv.perch(-2.0, "RockSmall", "a")
+    lv.bunker(2.2, G, wall="stone", door="wood", roof="stone", inside="s")
+    lv.rock("RockTall", 4.3)
+    lv.hut(6.6, G, "wood", inside="a")
+    lv.monster(8.4, G, "s")
 
 
 # ---------------------------------------------------------------- night: bunkers and two or three birds
 
-@level(37, "night", "RRR", "lanterns out: a plain hut by night")
+@level(37, "night", "RRR", "lanterns out: two huts by night, a rock between them")
 def _(lv):
-    lv.hut(4.0, G, "wood", inside="s")
-    top = lv.hut(7.0, G, "wood", inside="a")
-    lv.monster(7.0, top, "s")
+    lv.perch(-1.5, "RockPillar", "a")
+    lv.hut(3.3, G, "wood", inside="s")
+    lv.rock("RockPillar", 5.4)
+    top = lv.hut(7.6, G, "wood", inside="a")
+    lv.monster(7.6, top, "s")
 
 
 @level(38, "night", "RRY", "an ice tower on a rock")
 def _(lv):
-    lv.outpost('ice', 0.0)
+    lv.perch(-1.8, "RockSmall", "s")
     lv.rock("RockMound", 6.0)
-    top = lv.tower(6.0, G + 1.0, ["ice", "ice"], inside=["s", "a"])
-    lv.monster(3.0, G, "s")
+    lv.tower(6.0, G + 1.0, ["ice", "ice"], inside=["s", "a"])
+    lv.perch(2.2, "RockPillar", "s")
 
 
-@level(39, "night", "ROR", "TNT under stone")
+@level(39, "night", "ROR", "TNT under stone, a monster in a stone shell")
 def _(lv):
-    lv.outpost('crates', 0.6)
+    lv.bunker(0.5, G, wall="stone", door="wood", roof="stone", inside="s")
     lv.tnt(4.0, G)
     lv.tnt(4.7, G)
     lv.plank("stone", 4.35, G + 0.61)
@@ -352,44 +373,50 @@ def _(lv):
     lv.bunker(7.5, G, wall="wood", roof="stone", inside="s")
 
 
-@level(40, "night", "RRY", "two bunkers, one door each")
+@level(40, "night", "RRY", "two stone shells, one door each")
 def _(lv):
-    lv.outpost('hut', 0.0)
-    lv.bunker(3.5, G, wall="wood", roof="stone", inside="s")
-    lv.bunker(7.0, G, wall="ice", roof="stone", inside="a")
+    lv.perch(-2.0, "RockPillar", "s")
+    lv.bunker(2.3, G, wall="stone", door="wood", roof="stone", inside="s")
+    lv.rock("RockTall", 4.7)
+    lv.bunker(7.1, G, wall="stone", door="ice", roof="stone", inside="a")
 
 
 @level(41, "night", "RRR", "monsters between hanging ice")
 def _(lv):
-    lv.hanging_ice(2.0, 0.5)
-    lv.hanging_ice(3.5, 0.0)
-    lv.hanging_ice(5.0, 1.0)
-    lv.hut(6.5, G, "ice", inside="s")
-    lv.monster(8.5, G, "a")
-
-
-@level(42, "night", "ORY", "a tower on a tall rock")
-def _(lv):
-    lv.outpost('ice', 0.0)
-    lv.rock("RockTall", 3.5)
-    top = lv.hut(3.5, G + 3.2, "wood", long=False)
-    lv.monster(3.5, top, "s")
-    lv.hut(7.0, G, "ice", roof="stone", inside="a")
-
-
-@level(43, "night", "RRY", "a big monster in a wooden keep")
-def _(lv):
-    lv.hut(5.5, G, "wood", inside="b")
-    top = lv.hut(5.5, G + 1.47, "wood", roof="stone")
-    lv.monster(5.5, top, "s")
+    lv.perch(-2.0, "RockSmall", "s")
+    lv.hanging_ice(1.5, 0.5)
+    lv.hanging_ice(3.0, 0.0)
+    lv.hanging_ice(4.5, 1.0)
+    lv.hut(5.5, G, "ice", inside="s")
+    lv.rock("RockPillar", 7.1)
     lv.monster(8.3, G, "a")
+
+
+@level(42, "night", "ORY", "a hut on a tall rock, a pool at its foot")
+def _(lv):
+    lv.rock("RockTall", 0.6)
+    top = lv.hut(0.6, G + 3.2, "wood", long=False)
+    lv.monster(0.6, top, "s")
+    lv.water(3.4, 3.2)
+    lv.rock("RockPillar", 5.9)
+    lv.hut(8.0, G, "ice", roof="stone", inside="a")
+
+
+@level(43, "night", "RRY", "a big monster in a wooden keep, a hammer at its door")
+def _(lv):
+    lv.hammer(3.6, -0.2)
+    lv.hut(5.6, G, "wood", inside="b")
+    top = lv.hut(5.6, G + 1.47, "wood", roof="stone")
+    lv.monster(5.6, top, "s")
+    lv.rock("RockTall", 7.4)
+    lv.monster(8.9, G, "a")
 
 
 @level(44, "night", "ROR", "a bunker behind a rock")
 def _(lv):
-    lv.outpost('hut', 0.0)
-    lv.rock("RockPillar", 2.8)
-    lv.hut(5.2, G, "wood", roof="stone", inside="a")
+    lv.perch(-2.2, "RockSmall", "s")
+    lv.rock("RockPillar", 1.2)
+    lv.hut(4.4, G, "wood", roof="stone", inside="a")
     lv.monster(7.5, G, "s")
     lv.tnt(8.3, G)
 
@@ -406,58 +433,62 @@ def _(lv):
 
 @level(46, "night", "RRY", "a pyramid of stone with a monster on top")
 def _(lv):
-    lv.outpost('ice', 0.0)
-    top = lv.pyramid(5.5, G, "stone", 3)
-    lv.monster(5.5, top, "a")
-    lv.monster(3.0, G, "s")
-    lv.monster(8.2, G, "s")
+    lv.perch(-2.0, "RockPillar", "s")
+    top = lv.pyramid(4.5, G, "stone", 3)
+    lv.monster(4.5, top, "a")
+    lv.rock("RockTall", 6.9)
+    lv.monster(8.5, G, "s")
 
 
 @level(47, "night", "ORY", "two towers at both ends")
 def _(lv):
-    lv.outpost('crates', 0.1)
-    top = lv.tower(2.5, G, ["wood", "wood"], inside=[None, "s"])
-    top = lv.tower(8.2, G, ["ice", "wood"], inside=["a"])
-    lv.monster(8.2, top, "s")
+    lv.perch(-2.2, "RockSmall", "a")
+    lv.tower(1.5, G, ["wood", "wood"], inside=[None, "s"])
+    lv.rock("RockPillar", 4.8)
+    top = lv.tower(8.0, G, ["ice", "wood"], inside=["a"])
+    lv.monster(8.0, top, "s")
 
 
-@level(48, "night", "RRR", "a stone bridge over a pit")
+@level(48, "night", "RRR", "a stone bridge over a pool")
 def _(lv):
     lv.rock("RockPillar", 3.6)
     lv.rock("RockPillar", 6.4)
-    lv.monster(4.65, G, "s")
-    lv.block("wood", 5.5, G)
+    lv.water(5.0, 1.5, 0.9)
     lv.monster(8.0, G, "s")
     top = lv.plank("stone", 5.0, G + 2.0)
     lv.monster(5.0, top, "a")
+    lv.perch(-1.5, "RockSmall", "s")
 
 
 @level(49, "night", "ROY", "the ice palace")
 def _(lv):
-    lv.outpost('hut', 0.0)
-    top = lv.tower(5.0, G, ["ice", "ice", "ice"], inside=["s", "a", "s"])
-    lv.monster(8.0, G, "a")
+    lv.perch(-2.0, "RockPillar", "a")
+    lv.tower(5.0, G, ["ice", "ice", "ice"], inside=["s", "a", "s"])
+    lv.bunker(8.3, G, wall="stone", door="wood", roof="stone", inside="s")
 
 
-@level(50, "night", "RRY", "crates guard a stone house")
+@level(50, "night", "RRY", "crates guard a stone house, a hammer over the glass")
 def _(lv):
-    lv.crate(3.0, G, hits=True)
-    lv.crate(3.65, G)
-    lv.crate(3.3, G + 0.61, hits=True)
-    lv.hut(5.8, G, "wood", roof="stone", inside="a")
-    lv.hut(8.2, G, "wood", roof="stone", inside="s")
+    lv.crate(0.0, G, hits=True)
+    lv.crate(0.65, G)
+    lv.crate(0.3, G + 0.61, hits=True)
+    lv.hammer(3.6, -0.2)
+    lv.hut(5.6, G, "wood", roof="stone", inside="a")
+    lv.rock("RockPillar", 7.2)
+    lv.monster(8.4, G, "s")
 
 
-@level(51, "night", "ORR", "a high ledge and a low bunker")
+@level(51, "night", "ORR", "a high ledge and a low stone shell")
 def _(lv):
     lv.rock("RockTall", 3.0)
     lv.monster(3.0, G + 3.2, "a")
-    lv.bunker(6.5, G, wall="wood", roof="stone", inside="s")
+    lv.bunker(6.5, G, wall="stone", door="wood", roof="stone", inside="s")
+    lv.perch(-2.0, "RockSmall", "s")
 
 
 @level(52, "night", "RRR", "TNT chain to a far hut")
 def _(lv):
-    lv.outpost('ice', 0.0)
+    lv.perch(-1.5, "RockPillar", "s")
     lv.tnt_row(2.5, G, 4)
     lv.hut(6.0, G, "wood", inside="a")
     lv.tnt(7.3, G)
@@ -466,49 +497,58 @@ def _(lv):
 
 @level(53, "night", "ROY", "three stone roofs")
 def _(lv):
-    lv.outpost('crates', 0.6)
-    lv.hut(2.6, G, "wood", roof="stone", inside="s")
-    lv.hut(5.2, G, "ice", roof="stone", inside="a")
-    lv.hut(7.8, G, "wood", roof="stone", inside="s")
+    lv.perch(-2.2, "RockSmall", "a")
+    lv.hut(1.2, G, "wood", roof="stone", inside="s")
+    lv.rock("RockTall", 3.6)
+    lv.hut(5.8, G, "ice", roof="stone", inside="a")
+    lv.hut(8.2, G, "wood", roof="stone", inside="s")
 
 
 @level(54, "night", "ORY", "the night citadel")
 def _(lv):
-    lv.outpost('hut', 0.0)
-    lv.rock("RockMound", 4.0)
-    lv.bunker(4.0, G + 1.0, wall="wood", roof="stone", inside="a")
-    top = lv.tower(7.5, G, ["wood", "ice"], inside=["s", "b"])
-    lv.monster(7.5, top, "s")
+    lv.perch(-2.0, "RockPillar", "s")
+    lv.rock("RockMound", 2.6)
+    lv.bunker(2.6, G + 1.0, wall="stone", door="wood", roof="stone", inside="a")
+    lv.rock("RockTall", 5.2)
+    top = lv.tower(7.6, G, ["wood", "ice"], inside=["s", "b"])
+    lv.monster(7.6, top, "s")
 
 
 # ---------------------------------------------------------------- snow: everything at once
 
 @level(55, "snow", "RRR", "an igloo of ice bricks")
 def _(lv):
-    lv.bunker(5.0, G, wall="ice", roof="ice", inside="s")
-    lv.monster(5.0, G + 1.28, "a")
-    lv.monster(8.0, G, "s")
+    lv.perch(-1.5, "RockPillar", "s")
+    lv.bunker(4.6, G, wall="ice", roof="ice", inside="s")
+    lv.monster(4.6, G + 1.28, "a")
+    lv.rock("RockPillar", 6.3)
+    lv.monster(7.7, G, "s")
 
 
-@level(56, "snow", "RRY", "frozen towers")
+@level(56, "snow", "RRY", "frozen towers across a cold pool")
 def _(lv):
-    top = lv.tower(3.5, G, ["ice", "ice"], inside=["s"])
-    lv.monster(3.5, top, "a")
-    top = lv.tower(7.0, G, ["ice", "wood"], inside=[None, "s"])
+    top = lv.tower(1.0, G, ["ice", "ice"], inside=["s"])
+    lv.monster(1.0, top, "a")
+    lv.water(3.8, 2.6)
+    lv.rock("RockTall", 6.0)
+    lv.tower(8.0, G, ["ice", "wood"], inside=[None, "s"])
 
 
 @level(57, "snow", "ROR", "a cabin on a rock, TNT in the cellar")
 def _(lv):
-    lv.rock("RockMound", 6.0)
-    lv.tnt(5.6, G + 1.0)
-    lv.tnt(6.4, G + 1.0)
-    top = lv.plank("wood", 6.0, G + 1.61)
-    lv.hut(6.0, top, "wood", inside="a")
-    lv.monster(3.0, G, "s")
+    lv.perch(-1.5, "RockTall", "a")
+    lv.monster(2.2, G, "s")
+    lv.rock("RockTall", 4.0)
+    lv.rock("RockMound", 6.6)
+    lv.tnt(6.2, G + 1.0)
+    lv.tnt(7.0, G + 1.0)
+    top = lv.plank("wood", 6.6, G + 1.61)
+    lv.hut(6.6, top, "wood", inside="a")
 
 
 @level(58, "snow", "RRY", "icicles over two stone huts")
 def _(lv):
+    lv.bunker(0.0, G, wall="stone", door="ice", roof="stone", inside="a")
     lv.hanging_ice(2.5, 0.0)
     lv.hanging_ice(3.5, 1.2)
     lv.hut(5.0, G, "ice", roof="stone", inside="s")
@@ -517,18 +557,20 @@ def _(lv):
 
 @level(59, "snow", "ORY", "a far stone bunker")
 def _(lv):
-    lv.outpost('rock', 0.0)
-    lv.bunker(7.2, G, wall="wood", roof="stone", inside="a")
-    lv.rock("RockPillar", 4.5)
-    lv.monster(4.5, G + 2.0, "s")
+    lv.perch(-1.8, "RockSmall", "s")
+    lv.bunker(7.2, G, wall="stone", door="wood", roof="stone", inside="a")
+    lv.rock("RockPillar", 3.5)
+    lv.monster(3.5, G + 2.0, "s")
 
 
-@level(60, "snow", "RRR", "a big monster under ice and stone")
+@level(60, "snow", "RRR", "a big monster under ice and stone, beyond a cold pool")
 def _(lv):
-    lv.outpost('ice', 0.0)
-    top = lv.hut(5.5, G, "ice", roof="stone", inside="b")
-    lv.monster(5.5, top, "s")
-    lv.monster(2.5, G, "s")
+    lv.perch(-2.0, "RockPillar", "s")
+    lv.water(1.8, 3.0)
+    top = lv.hut(5.0, G, "ice", roof="stone", inside="b")
+    lv.monster(5.0, top, "s")
+    lv.rock("RockPillar", 6.7)
+    lv.monster(8.0, G, "a")
 
 
 @level(61, "snow", "ROY", "three bunkers")
@@ -541,6 +583,7 @@ def _(lv):
 
 @level(62, "snow", "RRY", "a snowy pyramid and a TNT guard")
 def _(lv):
+    lv.perch(-1.5, "RockTall", "a")
     top = lv.pyramid(5.0, G, "ice", 2)
     lv.monster(5.0, top, "s")
     lv.tnt(7.2, G)
@@ -552,6 +595,7 @@ def _(lv):
     lv.rock("RockTall", 2.5)
     lv.monster(2.5, G + 3.2, "a")
     lv.hut(6.0, G, "wood", roof="stone", inside="s")
+    lv.perch(-2.0, "RockSmall", "s")
 
 
 @level(64, "snow", "RRY", "two floors beside a stone column")
@@ -561,29 +605,32 @@ def _(lv):
     lv.monster(8.5, G, "s")
 
 
-@level(65, "snow", "ROY", "ice bridge, ice walls")
+@level(65, "snow", "ROY", "an ice bridge over a frozen pool")
 def _(lv):
+    lv.perch(-1.8, "RockSmall", "s")
     lv.rock("RockPillar", 3.6)
     lv.rock("RockPillar", 6.4)
+    lv.water(5.0, 1.5, 0.9)
     top = lv.plank("ice", 5.0, G + 2.0)
     lv.monster(5.0, top, "a")
-    lv.monster(5.0, G, "s")
     lv.monster(8.2, G, "s")
 
 
-@level(66, "snow", "RRY", "a TNT fortress")
+@level(66, "snow", "RRY", "a TNT fortress with a hammer at the gate")
 def _(lv):
-    lv.outpost('hut', 0.0)
-    lv.tnt(3.6, G)
-    lv.bunker(5.0, G, wall="wood", roof="stone", inside="a")
-    lv.tnt(6.4, G)
-    top = lv.hut(8.2, G, "ice", inside="s")
+    lv.perch(-2.2, "RockSmall", "a")
+    lv.hammer(2.8, -0.3)
+    lv.tnt(4.0, G)
+    lv.bunker(5.4, G, wall="wood", roof="stone", inside="a")
+    lv.rock("RockPillar", 7.1)
+    lv.monster(8.3, G, "s")
 
 
-@level(67, "snow", "ORY", "three floors of ice and wood")
+@level(67, "snow", "ORY", "three floors of ice and wood behind a rock wall")
 def _(lv):
-    lv.outpost('rock', 0.0)
-    top = lv.tower(6.5, G, ["wood", "ice", "wood"], inside=["s", "a", "s"])
+    lv.perch(-2.0, "RockPillar", "s")
+    lv.rock("RockTall", 2.8)
+    lv.tower(6.5, G, ["wood", "ice", "wood"], inside=["s", "a", "s"])
 
 
 @level(68, "snow", "ROR", "a bunker on a mound behind a rock")
@@ -595,13 +642,14 @@ def _(lv):
     lv.monster(8.6, G, "a")
 
 
-@level(69, "snow", "RRY", "crates, stone and a big monster")
+@level(69, "snow", "RRY", "crates, stone and a big monster beyond a pool")
 def _(lv):
+    lv.water(0.6, 3.2)
     lv.crate(3.0, G, hits=True)
     lv.crate(3.0, G + 0.61)
-    lv.hut(5.5, G, "wood", roof="stone", inside="b")
-    lv.column(7.3, G, ["stone", "wood"])
-    lv.monster(8.3, G, "s")
+    lv.hut(5.2, G, "wood", roof="stone", inside="b")
+    lv.rock("RockPillar", 6.9)
+    lv.monster(8.2, G, "s")
 
 
 @level(70, "snow", "ROY", "a row of towers")
@@ -614,16 +662,19 @@ def _(lv):
 
 @level(71, "snow", "ORY", "the frozen keep")
 def _(lv):
-    lv.outpost('rock', 0.0)
+    lv.perch(-2.0, "RockTall", "s")
+    lv.water(1.8, 2.6)
     lv.rock("RockMound", 5.0)
-    top = lv.tower(5.0, G + 1.0, ["ice", "wood"], inside=["b", "s"])
-    lv.monster(8.5, G, "a")
-    lv.tnt(2.5, G)
+    lv.tower(5.0, G + 1.0, ["ice", "wood"], inside=["b", "s"])
+    lv.rock("RockPillar", 6.9)
+    lv.monster(8.2, G, "a")
 
 
 @level(72, "snow", "ROY", "the last citadel")
 def _(lv):
-    lv.hut(1.5, G, "wood", roof="stone", inside="s")
-    lv.rock("RockPillar", 4.2)
-    lv.monster(4.2, G + 2.0, "a")
-    lv.hut(7.4, G, "ice", roof="stone", inside="b")
+    lv.perch(-2.2, "RockSmall", "a")
+    lv.bunker(0.8, G, wall="stone", door="wood", roof="stone", inside="s")
+    lv.rock("RockPillar", 3.8)
+    lv.monster(3.8, G + 2.0, "a")
+    lv.water(5.9, 2.0, 0.9)
+    lv.hut(8.4, G, "ice", roof="stone", inside="b")

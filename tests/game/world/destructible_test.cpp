@@ -343,5 +343,27 @@ TEST_F(DestructibleTest, ABirdFloatingInTheWavingPoolSplashedOnceAndFloats) {
   EXPECT_LT(y, -0.2f);
 }
 
+// The sling throws three kinds of bird; each splashes as it falls into the pool,
+// the blocks that fall in beside them float quietly.
+TEST_F(DestructibleTest, EveryKindOfBirdSplashesInThePoolAndBlocksDoNot) {
+  for (const char* bird : {"RedBird", "OrangeBird", "YellowBird"}) {
+    SCOPED_TRACE(bird);
+    Start(std::string(R"({"objects": [
+      {"id": "audio", "components": [{"type": "AudioManager", "sounds": []}]},
+      {"id": "pool", "template": "WaterPool", "position": [0, -3, 0]},
+      {"id": "bird", "template": ")") +
+          bird + R"(", "position": [-2, 1, 0]},
+      {"id": "crate", "template": "Crate", "position": [2, 1, 0]},
+      {"id": "plank", "template": "WoodPlankShort", "position": [3.5, 1, 0]}]})");
+    h->Find("bird")->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    h->log.Clear();
+    h->Seconds(3);
+    int splashes = 0;
+    for (const auto& cue : Cues()) splashes += cue == "Splash";
+    EXPECT_EQ(splashes, 1);
+    EXPECT_GT(h->Find("crate")->transform().position().y, -1.6f) << "the crate floats";
+  }
+}
+
 }  // namespace
 }  // namespace vantor::testing
