@@ -112,9 +112,10 @@ void Answer(httplib::Response& response, const Outcome<Result>& outcome) {
 BackendServer::BackendServer(Service& service, ServerOptions options)
     : service_(service),
       options_(std::move(options)),
-      requestLimiter_(options_.requests),
-      addressLoginLimiter_(options_.loginsPerAddress),
-      accountLoginLimiter_(options_.loginsPerAccount) {}
+      // Several processes on one store count against the same buckets, kept in the store.
+      requestLimiter_(options_.requests, service.sharedBuckets(), "request "),
+      addressLoginLimiter_(options_.loginsPerAddress, service.sharedBuckets(), "login "),
+      accountLoginLimiter_(options_.loginsPerAccount, service.sharedBuckets(), "failed ") {}
 
 BackendServer::~BackendServer() { Stop(); }
 

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/platform/preference_store.h"
-
-struct sqlite3;
+#include "engine/sqlite/sqlite_database.h"
 
 namespace engine {
 
@@ -44,15 +44,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  enum class OpenResult { Opened, Unsound, Unavailable };
+  // Busy: another instance held a lock longer than the busy timeout; worth another try.
+  enum class OpenResult { Opened, Unsound, Unavailable, Busy };
 
   OpenResult Open(std::string& reason);
   OpenResult Load(std::string& reason);
-  bool WriteChanges(std::string& error);
+  SqliteStatus WriteChanges();
   void Close();
 
   std::filesystem::path file_;
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<SqliteDatabase> db_;
   std::map<std::string, PreferenceValue, std::less<>> values_;
   // Changes since the last commit: a value to write, or nullopt for a removed key.
   std::map<std::string, std::optional<PreferenceValue>, std::less<>> pending_;
