@@ -4,8 +4,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
   // Options a link may set, as ?scene=Level1&backend=https://play.example.com. Nothing else in
-  // the address reaches the program.
-  var allowed = ['scene', 'backend', 'seed', 'log-level'];
+  // the address reaches the program. The run options (headless, seconds, quit-on-scene, and an
+  // input script from the game's own content) let a page replay a level the way a native run
+  // does, for comparing the two builds.
+  var allowed = ['scene', 'backend', 'seed', 'log-level', 'seconds', 'quit-on-scene', 'input'];
   var dataDir = '/data';
   var args = ['--data-dir', dataDir];
   var query = new URLSearchParams(window.location.search);
@@ -26,9 +28,23 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       console.warn('[warning] backend=' + value + ' ignored: only a server on ' + location.hostname + ' may be named here');
       return;
     }
+    if (name === 'input') {
+      // Only a script packed with the game: content/solutions/Level7.json.
+      if (!/^content\/[A-Za-z0-9_\/-]+\.json$/.test(value) || value.indexOf('..') >= 0) {
+        console.warn('[warning] input=' + value + ' ignored: only a script under content/ may be named here');
+        return;
+      }
+      value = '/' + value;
+    }
     args.push('--' + name, value);
   });
+  if (query.has('headless')) args.push('--headless');
   Module.arguments = args;
+
+  // The exit code, once the program has ended (a run with a stop condition).
+  Module.onExit = function (code) {
+    Module.vantorExitCode = code;
+  };
 
   // Every line of the game's log, kept for whoever watches the page.
   Module.vantorLog = [];

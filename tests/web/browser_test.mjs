@@ -42,6 +42,19 @@ const cases = [
     },
   },
   {
+    // Level18 throws debris about; the desktop solver stored the solution and its score.
+    name: 'a stored solution replayed headless clears its level with the score it has on the desktop',
+    run: async ({ open }) => {
+      const solution = JSON.parse(readFileSync(join(source, 'content/solutions/Level18.json'), 'utf8'));
+      const game = await open(`?scene=Level18&headless&seed=${solution.seed}&seconds=60&quit-on-scene=Level19` +
+                              '&input=content/solutions/Level18.json');
+      const report = await game.ended();
+      if (report.scene.name !== 'Level19' || report.prefs.levelAt !== 21)
+        fail(`the run ended in ${report.scene.name} with levelAt ${report.prefs.levelAt}`);
+      if (report.scoreValue !== solution.score) fail(`score ${report.scoreValue}, on the desktop ${solution.score}`);
+    },
+  },
+  {
     name: "a tap on the game-over panel's levels button leaves for the level selection",
     run: async ({ open }) => {
       const game = await open('?scene=GameOver');

@@ -118,6 +118,17 @@ export class Game {
     await touch.touchEnd();
   }
 
+  // The report of the last frame once the program has ended (a run with a stop condition);
+  // fails after `ms`.
+  async ended(ms = 300000) {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      if (await this.page.evaluate(() => Module.vantorExitCode !== undefined)) return this.report();
+      await sleep(100);
+    }
+    fail(`the program did not end within ${ms} ms; log:\n${(await this.log()).slice(-15).join('\n')}`);
+  }
+
   async waitForStoredData() {
     await this.page.waitForFunction(() => Module.vantorSyncIdle(), { timeout: 20000 });
   }
