@@ -184,6 +184,7 @@ class PostgresConnection : public SqlConnection {
     }
   }
   void Rollback() override { Execute("ROLLBACK"); }
+  bool broken() const override { return PQstatus(connection_) == CONNECTION_BAD; }
 
  private:
   PGconn* connection_;

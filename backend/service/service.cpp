@@ -198,7 +198,16 @@ struct Service::Store {
     std::chrono::steady_clock::time_point loaded;
   };
 
-  explicit Store(bool isShared) : shared(isShared) {}
+  Store(std::string storeAddress, bool isShared) : address(std::move(storeAddress)), shared(isShared) {}
+
+  // A connection with its statements, ready to serve.
+  std::unique_ptr<Slot> Open(std::unique_ptr<SqlConnection> connection = nullptr) {
+    auto slot = std::make_unique<Slot>(connection ? std::move(connection) : OpenSqlConnection(address));
+    if (shared) slot->PrepareShared();
+    return slot;
+  }
+
+  const std::string address;
 
   // Other processes may change the store (PostgreSQL): sessions are then always
   // looked up, and pages checked against the store's board version.
@@ -373,18 +382,21 @@ struct Service::Store {
 class Service::Lease {
  public:
   explicit Lease(Store& store) : store_(store) {
-    std::unique_lock lock(store_.poolMutex);
-    store_.poolReturned.wait(lock, [this] { return !store_.idle.empty(); });
-    slot_ = std::move(store_.idle.back());
-    store_.idle.pop_back();
-  }
-  ~Lease() {
     {
-      std::lock_guard lock(store_.poolMutex);
-      store_.idle.push_back(std::move(slot_));
+      std::unique_lock lock(store_.poolMutex);
+      store_.poolReturned.wait(lock, [this] { return !store_.idle.empty(); });
+      slot_ = std::move(store_.idle.back());
+      store_.idle.pop_back();
     }
-    store_.poolReturned.notify_one();
+    if (!slot_->db.broken()) return;
+    try {
+      slot_ = store_.Open();
+    } catch (...) {
+      Return();  // the lost one stays in the pool for the next try
+      throw;
+    }
   }
+  ~Lease() { Return(); }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
 
@@ -392,6 +404,14 @@ class Service::Lease {
   Slot* operator->() { return slot_.get(); }
 
  private:
+  void Return() {
+    {
+      std::lock_guard lock(store_.poolMutex);
+      store_.idle.push_back(std::move(slot_));
+    }
+    store_.poolReturned.notify_one();
+  }
+
   Store& store_;
   std::unique_ptr<Slot> slot_;
 };
@@ -437,16 +457,12 @@ Service::Service(const std::filesystem::path& file, ServiceOptions options)
 Service::Service(const std::string& address, ServiceOptions options)
     : options_(std::move(options)),
       hasher_(options_.passwordCost),
-      store_(std::make_unique<Store>(IsPostgresAddress(address))) {
+      store_(std::make_unique<Store>(address, IsPostgresAddress(address))) {
   std::unique_ptr<SqlConnection> first = OpenSqlConnection(address);
   // The schema is brought up to date before any statement is prepared on it.
   Migrate(*first);
   const int connections = store_->shared ? std::max(options_.postgresConnections, 1) : 1;
-  for (int i = 0; i < connections; ++i) {
-    auto slot = std::make_unique<Slot>(i == 0 ? std::move(first) : OpenSqlConnection(address));
-    if (store_->shared) slot->PrepareShared();
-    store_->idle.push_back(std::move(slot));
-  }
+  for (int i = 0; i < connections; ++i) store_->idle.push_back(store_->Open(std::move(first)));
   if (store_->shared) {
     buckets_ = std::make_unique<StoreBuckets>(*this);
   } else if (options_.backgroundCheckpoints) {

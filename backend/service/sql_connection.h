@@ -94,6 +94,9 @@ class SqlConnection {
   virtual void Begin() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+  /// True when the connection is lost (the database server went away); it will
+  /// not serve again and should be replaced.
+  virtual bool broken() const { return false; }
 };
 
 /// Lends a prepared statement for one use and rewinds it when the use ends, however

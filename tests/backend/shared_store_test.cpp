@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "backend/server/rate_limiter.h"
+#include "backend/service/postgres_connection.h"
 #include "backend/service/service.h"
 #include "backend_test_support.h"
 #include "tests/support/postgres_server.h"
@@ -126,6 +127,30 @@ TEST_F(SharedStoreTest, RateLimitsCountEveryServersRequests) {
   EXPECT_TRUE(onSecond.Allow("10.0.0.8")) << "other addresses have their own bucket";
   RateLimiter otherScope(RateLimit{0.001, 5}, first_->sharedBuckets(), "request ");
   EXPECT_TRUE(otherScope.Allow("10.0.0.7")) << "each limit has its own buckets";
+}
+
+TEST_F(SharedStoreTest, ConnectionsCutByTheDatabaseAreReplaced) {
+  LoginResult ann = Login(*first_, "ann");
+  ASSERT_TRUE(first_->GetTitleData(ann.sessionTicket, {}).ok());
+  {
+    // What a restart of the database server does to the connections of every process.
+    std::unique_ptr<SqlConnection> admin = OpenSqlConnection(address_);
+    admin->Execute(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+        "pg_backend_pid()");
+  }
+  // A request that meets a cut connection fails; the next use of that connection opens a new one.
+  int failed = 0;
+  for (int i = 0; i < 10; ++i) {
+    try {
+      if (!first_->GetTitleData(ann.sessionTicket, {}).ok()) ++failed;
+    } catch (const DatabaseError&) {
+      ++failed;
+    }
+  }
+  EXPECT_LE(failed, 3) << "each of the three connections fails at most once";
+  EXPECT_TRUE(first_->GetTitleData(ann.sessionTicket, {}).ok());
+  EXPECT_TRUE(first_->UpdateStatistics(ann.sessionTicket, {{{"VantorLB", 5}}, {}, {}}).ok());
 }
 
 // Two vantor-server processes on one database.
