@@ -63,6 +63,9 @@ Outcome<std::string> CheckTitleId(std::string_view titleId) {
 struct Session {
   std::string playerId;
   std::string titleId;
+  // Shared stores: the board version, read in the same query as the session (a
+  // leaderboard read then costs the store one round trip).
+  std::uint64_t boardVersion = 0;
 };
 
 }  // namespace
@@ -126,16 +129,18 @@ struct Service::Slot {
       Prepare("SELECT value FROM title_data WHERE title_id = ?1 AND key = ?2");
   std::unique_ptr<SqlStatement> selectAllTitleData =
       Prepare("SELECT key, value FROM title_data WHERE title_id = ?1 ORDER BY key");
-  // Shared stores only (PostgreSQL): the board version and the rate-limit buckets.
-  std::unique_ptr<SqlStatement> readBoardVersion;
+  // Shared stores only (PostgreSQL): the board version (read with the session: a
+  // fresh sequence holds 1 before its first nextval() as well as after it) and the
+  // rate-limit buckets.
   std::unique_ptr<SqlStatement> bumpBoardVersion;
   std::unique_ptr<SqlStatement> takeToken;
   std::unique_ptr<SqlStatement> selectBucket;
   std::unique_ptr<SqlStatement> sweepBuckets;
 
   void PrepareShared() {
-    // A fresh sequence holds 1 before its first nextval() as well as after it.
-    readBoardVersion = Prepare("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM board_version");
+    selectSession = Prepare(
+        "SELECT player_id, title_id, expires_at, (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM "
+        "board_version) FROM sessions WHERE digest = ?1");
     bumpBoardVersion = Prepare("SELECT nextval('board_version')");
     // ?1 key, ?2 burst, ?3 tokens per second, ?4 now (seconds). A new bucket starts full.
     // The casts tell PostgreSQL the parameters' type; SQLite reads them as REAL too.
@@ -202,21 +207,38 @@ struct Service::Store {
 
   // A connection with its statements, ready to serve.
   std::unique_ptr<Slot> Open(std::unique_ptr<SqlConnection> connection = nullptr) {
-    auto slot = std::make_unique<Slot>(connection ? std::move(connection) : OpenSqlConnection(address));
+    auto slot = std::make_unique<Slot>(connection ? std::move(connection) : OpenSqlConnection(address, true));
     if (shared) slot->PrepareShared();
     return slot;
   }
 
   const std::string address;
 
+  // Grouped commits (SQLite): waits until the commit numbered `commit` of the
+  // connection is durable, committing for everyone whose work is done when no one
+  // else is at it. Throws DatabaseError when the group it belonged to failed.
+  void MakeDurable(std::uint64_t commit);
+
+  struct FailedGroup {
+    std::uint64_t from;
+    std::uint64_t to;
+    std::string message;
+  };
+  std::mutex groupMutex;
+  std::condition_variable groupDone;
+  bool committing = false;
+  std::uint64_t durable = 0;
+  std::vector<FailedGroup> failedGroups;
+
   // Other processes may change the store (PostgreSQL): sessions are then always
   // looked up, and pages checked against the store's board version.
   const bool shared;
 
-  // Connections not lent out.
+  // Connections not lent out, and how many threads wait for one.
   std::mutex poolMutex;
   std::condition_variable poolReturned;
   std::vector<std::unique_ptr<Slot>> idle;
+  int waitingForLease = 0;
 
   // The caches below, the board version and the sequence.
   std::mutex cacheMutex;
@@ -289,6 +311,7 @@ struct Service::Store {
       StatementUse use(slot.selectSession);
       if (!use->Bind(1, *digest).Step()) return NotAuthenticated();
       live = LiveSession{{use->Text(0), use->Text(1)}, use->Int(2)};
+      if (shared) live->session.boardVersion = static_cast<std::uint64_t>(use->Int(3));
       if (!shared) {
         std::lock_guard lock(cacheMutex);
         Remember(key, *live);
@@ -327,16 +350,13 @@ struct Service::Store {
 
   // A page from the cache when nothing that could change it has happened since it
   // was read; pages of unshared stores also age out, for writers in other processes.
-  GetLeaderboardResult Page(Slot& slot, const std::string& titleId, const std::string& statistic, std::int32_t start,
+  // `session` was read just before: its board version is the store's as of now.
+  GetLeaderboardResult Page(Slot& slot, const Session& session, const std::string& statistic, std::int32_t start,
                             std::int32_t count) {
+    const std::string& titleId = session.titleId;
     std::string key = titleId + '\n' + statistic + '\n' + std::to_string(start) + '\n' + std::to_string(count);
     auto now = std::chrono::steady_clock::now();
-    std::uint64_t version = 0;
-    if (shared) {
-      StatementUse use(slot.readBoardVersion);
-      use->Step();
-      version = static_cast<std::uint64_t>(use->Int(0));
-    }
+    std::uint64_t version = session.boardVersion;
     {
       std::lock_guard lock(cacheMutex);
       if (!shared) version = boardVersion;
@@ -384,7 +404,9 @@ class Service::Lease {
   explicit Lease(Store& store) : store_(store) {
     {
       std::unique_lock lock(store_.poolMutex);
+      ++store_.waitingForLease;
       store_.poolReturned.wait(lock, [this] { return !store_.idle.empty(); });
+      --store_.waitingForLease;
       slot_ = std::move(store_.idle.back());
       store_.idle.pop_back();
     }
@@ -415,6 +437,50 @@ class Service::Lease {
   Store& store_;
   std::unique_ptr<Slot> slot_;
 };
+
+void Service::Store::MakeDurable(std::uint64_t commit) {
+  std::unique_lock lock(groupMutex);
+  while (durable < commit) {
+    if (committing) {
+      groupDone.wait(lock);
+      continue;
+    }
+    committing = true;
+    lock.unlock();
+    // Writers already queued for the connection go first, for a moment at most, and
+    // join this group: one wait for the disk then serves them all.
+    for (int pause = 0; pause < 40; ++pause) {
+      {
+        std::lock_guard pool(poolMutex);
+        if (waitingForLease == 0) break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(25));
+    }
+    std::uint64_t upTo = 0;
+    std::optional<std::string> failure;
+    {
+      // Writers at work now finish first and join this group.
+      Lease lease(*this);
+      upTo = lease->db.deferredCommits();
+      try {
+        lease->db.CommitDeferred();
+      } catch (const DatabaseError& error) {
+        failure = error.what();
+      }
+    }
+    lock.lock();
+    if (failure) {
+      failedGroups.push_back({durable + 1, upTo, *failure});
+      if (failedGroups.size() > 64) failedGroups.erase(failedGroups.begin());
+    }
+    durable = std::max(durable, upTo);
+    committing = false;
+    groupDone.notify_all();
+  }
+  for (const FailedGroup& failed : failedGroups) {
+    if (commit >= failed.from && commit <= failed.to) throw DatabaseError(failed.message);
+  }
+}
 
 class Service::StoreBuckets : public TokenBuckets {
  public:
@@ -458,9 +524,10 @@ Service::Service(const std::string& address, ServiceOptions options)
     : options_(std::move(options)),
       hasher_(options_.passwordCost),
       store_(std::make_unique<Store>(address, IsPostgresAddress(address))) {
-  std::unique_ptr<SqlConnection> first = OpenSqlConnection(address);
+  std::unique_ptr<SqlConnection> first = OpenSqlConnection(address, true);
   // The schema is brought up to date before any statement is prepared on it.
   Migrate(*first);
+  first->CommitDeferred();
   const int connections = store_->shared ? std::max(options_.postgresConnections, 1) : 1;
   for (int i = 0; i < connections; ++i) store_->idle.push_back(store_->Open(std::move(first)));
   if (store_->shared) {
@@ -481,8 +548,18 @@ template <class Work>
 auto Service::Retrying(Work work) {
   for (int attempt = 1;; ++attempt) {
     try {
-      Lease lease(*store_);
-      return work(*lease);
+      std::uint64_t before = 0;
+      std::uint64_t after = 0;
+      auto result = [&] {
+        Lease lease(*store_);
+        before = lease->db.deferredCommits();
+        auto done = work(*lease);
+        after = lease->db.deferredCommits();
+        return done;
+      }();
+      // Grouped commits: answered only once durable (other writers may share the wait).
+      if (after > before) store_->MakeDurable(after);
+      return result;
     } catch (const ConflictError&) {
       if (attempt == kMaxAttempts) throw;
     } catch (const ConstraintError&) {
@@ -504,8 +581,14 @@ Outcome<bool> Service::CreateTitle(std::string_view titleId) {
   Outcome<std::string> id = CheckTitleId(titleId);
   if (!id) return id.error();
   return Retrying([&](Slot& slot) -> Outcome<bool> {
-    StatementUse use(slot.insertTitle);
-    return use->Bind(1, id.value()).Bind(2, Now()).Step();
+    Transaction transaction(slot.db);
+    bool created = false;
+    {
+      StatementUse use(slot.insertTitle);
+      created = use->Bind(1, id.value()).Bind(2, Now()).Step();
+    }
+    transaction.Commit();
+    return created;
   });
 }
 
@@ -525,11 +608,16 @@ Status Service::SetTitleData(std::string_view titleId, std::string_view key, std
   if (!validation::IsUtf8(value) || validation::CharacterCount(value) > validation::kMaxTitleDataValueLength) {
     return Invalid("a title-data value must be UTF-8 text of at most 4000 characters");
   }
-  Lease lease(*store_);
-  if (!lease->TitleExists(id.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
-  StatementUse use(lease->upsertTitleData);
-  use->Bind(1, id.value()).Bind(2, key).Bind(3, value).Step();
-  return Ok();
+  return Retrying([&](Slot& slot) -> Status {
+    if (!slot.TitleExists(id.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
+    Transaction transaction(slot.db);
+    {
+      StatementUse use(slot.upsertTitleData);
+      use->Bind(1, id.value()).Bind(2, key).Bind(3, value).Step();
+    }
+    transaction.Commit();
+    return Ok();
+  });
 }
 
 Status Service::SetStatisticAggregation(std::string_view titleId, std::string_view statisticName,
@@ -539,11 +627,16 @@ Status Service::SetStatisticAggregation(std::string_view titleId, std::string_vi
   if (!validation::IsStatisticName(statisticName)) {
     return Invalid("a statistic name must be 1 to 50 letters, digits, '_', '-' or '.'");
   }
-  Lease lease(*store_);
-  if (!lease->TitleExists(id.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
-  StatementUse use(lease->upsertAggregation);
-  use->Bind(1, id.value()).Bind(2, statisticName).Bind(3, AggregationName(aggregation)).Step();
-  return Ok();
+  return Retrying([&](Slot& slot) -> Status {
+    if (!slot.TitleExists(id.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
+    Transaction transaction(slot.db);
+    {
+      StatementUse use(slot.upsertAggregation);
+      use->Bind(1, id.value()).Bind(2, statisticName).Bind(3, AggregationName(aggregation)).Step();
+    }
+    transaction.Commit();
+    return Ok();
+  });
 }
 
 Outcome<LoginResult> Service::LoginWithCustomId(const LoginWithCustomIdRequest& request) {
@@ -699,16 +792,21 @@ Outcome<RegisterResult> Service::Register(const RegisterRequest& request) {
 Outcome<UpdateDisplayNameResult> Service::UpdateDisplayName(std::string_view ticket,
                                                             const UpdateDisplayNameRequest& request) {
   std::int64_t now = Now();
-  Lease lease(*store_);
-  Outcome<Session> session = store_->Authenticate(*lease, ticket, now, request.titleId, request.playerId);
-  if (!session) return session.error();
-  if (!IsPlainText(request.displayName, validation::kMaxDisplayNameLength)) {
-    return Invalid("displayName must be at most 25 characters without control characters");
-  }
-  StatementUse use(lease->updateDisplayName);
-  use->Bind(1, session.value().playerId).Bind(2, request.displayName).Step();
-  store_->BoardChanged(*lease);
-  return UpdateDisplayNameResult{request.displayName};
+  return Retrying([&](Slot& slot) -> Outcome<UpdateDisplayNameResult> {
+    Outcome<Session> session = store_->Authenticate(slot, ticket, now, request.titleId, request.playerId);
+    if (!session) return session.error();
+    if (!IsPlainText(request.displayName, validation::kMaxDisplayNameLength)) {
+      return Invalid("displayName must be at most 25 characters without control characters");
+    }
+    Transaction transaction(slot.db);
+    {
+      StatementUse use(slot.updateDisplayName);
+      use->Bind(1, session.value().playerId).Bind(2, request.displayName).Step();
+    }
+    transaction.Commit();
+    store_->BoardChanged(slot);
+    return UpdateDisplayNameResult{request.displayName};
+  });
 }
 
 Outcome<UpdateStatisticsResult> Service::UpdateStatistics(std::string_view ticket,
@@ -747,7 +845,7 @@ Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, c
   if (request.startPosition < 0) return Invalid("startPosition must not be negative");
   if (request.maxResultsCount < 1) return Invalid("maxResultsCount must be at least 1");
 
-  return store_->Page(*lease, session.value().titleId, request.statisticName, request.startPosition,
+  return store_->Page(*lease, session.value(), request.statisticName, request.startPosition,
                       std::min(request.maxResultsCount, kMaxLeaderboardPage));
 }
 

@@ -94,6 +94,12 @@ class SqlConnection {
   virtual void Begin() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+  /// Grouped commits: how many commits so far wait for CommitDeferred() to make
+  /// them durable (it only grows; 0 for connections that commit at once).
+  virtual std::uint64_t deferredCommits() const { return 0; }
+  /// Makes every deferred commit durable, all in one. Throws DatabaseError when
+  /// that fails: then none of them happened.
+  virtual void CommitDeferred() {}
   /// True when the connection is lost (the database server went away); it will
   /// not serve again and should be replaced.
   virtual bool broken() const { return false; }

@@ -58,7 +58,7 @@ class SqliteStatement : public SqlStatement {
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
+SqliteConnection::SqliteConnection(const std::filesystem::path& file, bool groupCommits) : grouped_(groupCommits) {
   engine::SqliteOutcome<std::unique_ptr<engine::SqliteDatabase>> opened = engine::SqliteDatabase::Open(file, 5000);
   if (!opened) throw DatabaseError("cannot open " + file.string() + ": " + opened.error().message);
   db_ = std::move(opened.value());
@@ -80,8 +80,55 @@ void SqliteConnection::Execute(std::string_view sql) {
   if (engine::SqliteStatus done = db_->Execute(sql); !done) Throw(done.error());
 }
 
-void SqliteConnection::Begin() { Execute("BEGIN IMMEDIATE"); }
-void SqliteConnection::Commit() { Execute("COMMIT"); }
-void SqliteConnection::Rollback() { Execute("ROLLBACK"); }
+void SqliteConnection::Begin() {
+  if (!grouped_) return Execute("BEGIN IMMEDIATE");
+  if (outerOpen_ && !db_->InTransaction()) {
+    // SQLite rolled the longer transaction back by itself (a full disk, an I/O error).
+    lost_ = lost_ || pendingInOuter_ > 0;
+    outerOpen_ = false;
+    pendingInOuter_ = 0;
+  }
+  if (!outerOpen_) {
+    Execute("BEGIN IMMEDIATE");
+    outerOpen_ = true;
+  }
+  Execute("SAVEPOINT request");
+}
+
+void SqliteConnection::Commit() {
+  if (!grouped_) return Execute("COMMIT");
+  Execute("RELEASE request");
+  ++deferred_;
+  ++pendingInOuter_;
+}
+
+void SqliteConnection::Rollback() {
+  if (!grouped_) return Execute("ROLLBACK");
+  engine::SqliteStatus undone = db_->Execute("ROLLBACK TO request; RELEASE request");
+  if (!db_->InTransaction()) {
+    lost_ = lost_ || pendingInOuter_ > 0;
+    outerOpen_ = false;
+    pendingInOuter_ = 0;
+  } else if (pendingInOuter_ == 0) {
+    // Nobody waits for this transaction: end it, so that the write lock is not kept.
+    db_->Execute("ROLLBACK");
+    outerOpen_ = false;
+  }
+  if (!undone) Throw(undone.error());
+}
+
+void SqliteConnection::CommitDeferred() {
+  const bool lost = std::exchange(lost_, false);
+  if (outerOpen_) {
+    outerOpen_ = false;
+    pendingInOuter_ = 0;
+    if (!db_->InTransaction()) throw DatabaseError("the grouped transaction was rolled back");
+    if (engine::SqliteStatus committed = db_->Execute("COMMIT"); !committed) {
+      db_->Execute("ROLLBACK");
+      Throw(committed.error());
+    }
+  }
+  if (lost) throw DatabaseError("the grouped transaction was rolled back");
+}
 
 }  // namespace backend

@@ -40,6 +40,8 @@ SqliteOutcome<SqliteStatement> SqliteDatabase::Prepare(std::string_view sql, boo
   return SqliteStatement(db_, stmt);
 }
 
+bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
 SqliteError SqliteDatabase::LastError() const { return {sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)}; }
 
 }  // namespace engine

@@ -27,6 +27,8 @@ class SqliteDatabase {
   /// Prepares one statement. `persistent`: kept for many uses (SQLite then plans
   /// its memory for a long life).
   SqliteOutcome<SqliteStatement> Prepare(std::string_view sql, bool persistent = false);
+  /// True while a transaction is open (SQLite may end one by itself after some failures).
+  bool InTransaction() const;
   /// The error of the last failed call on this connection.
   SqliteError LastError() const;
 

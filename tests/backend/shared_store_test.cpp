@@ -230,5 +230,64 @@ TEST_F(TwoServerProcessesTest, KillingOneLosesNoAcknowledgedWrite) {
   EXPECT_LE(stored, acknowledged.load() + 1) << "only the click in flight may have landed unanswered";
 }
 
+// On SQLite, concurrent writers share their commits' waits for the disk; none is answered
+// before its write is in the file.
+TEST(SqliteServerProcessTest, KillingItLosesNoAcknowledgedWriteOfConcurrentWriters) {
+  testing::TempDir dir;
+  const std::string db = (dir / "server.db").string();
+  std::vector<std::string> tickets;
+  {
+    Service service(db);
+    ASSERT_TRUE(service.CreateTitle(kTitle).ok());
+    ASSERT_TRUE(service.SetStatisticAggregation(kTitle, "Clicks", Aggregation::Sum).ok());
+    for (int i = 0; i < 4; ++i) {
+      tickets.push_back(
+          service.LoginWithCustomId({kTitle, "writer-" + std::to_string(i), true, {}}).value().sessionTicket);
+    }
+  }
+  auto server = std::make_unique<testing::ServerProcess>(
+      VANTOR_SERVER_PROGRAM, std::vector<std::string>{"--db", db, "--rate", "0", "--log-level", "warn"},
+      std::vector<int>{});
+  std::vector<std::atomic<int>> acknowledged(tickets.size());
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> writers;
+  for (std::size_t w = 0; w < tickets.size(); ++w) {
+    writers.emplace_back([&, w] {
+      httplib::Client client("127.0.0.1", server->port());
+      client.set_read_timeout(2, 0);
+      const std::string click = R"({"statistics":[{"statisticName":"Clicks","value":1}]})";
+      httplib::Headers auth = {{"Authorization", "Bearer " + tickets[w]}};
+      while (!stop) {
+        auto answer = client.Post("/v1/statistics", auth, click, "application/json");
+        if (!answer || answer->status != 200) break;
+        ++acknowledged[w];
+      }
+    });
+  }
+  auto total = [&] {
+    int sum = 0;
+    for (const std::atomic<int>& count : acknowledged) sum += count.load();
+    return sum;
+  };
+  while (total() < 200) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server->Kill();
+  stop = true;
+  for (std::thread& writer : writers) writer.join();
+
+  Service service(db);
+  for (std::size_t w = 0; w < tickets.size(); ++w) {
+    Outcome<GetLeaderboardResult> board = service.GetLeaderboard(tickets[0], {"Clicks", 0, 10, {}});
+    ASSERT_TRUE(board.ok());
+    Outcome<LoginResult> writer = service.LoginWithCustomId({kTitle, "writer-" + std::to_string(w), false, {}});
+    ASSERT_TRUE(writer.ok());
+    int stored = 0;
+    for (const LeaderboardEntry& entry : board.value().leaderboard) {
+      if (entry.playerId == writer.value().playerId) stored = entry.statValue;
+    }
+    EXPECT_GE(stored, acknowledged[w].load()) << "an answered click of writer " << w << " was lost";
+    EXPECT_LE(stored, acknowledged[w].load() + 1) << "only the click in flight may have landed unanswered";
+  }
+}
+
 }  // namespace
 }  // namespace backend
