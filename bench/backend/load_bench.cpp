@@ -297,7 +297,7 @@ class MillionPlayers {
     // Scores spread over 0..999,999 with ties; seq orders the ties.
     connection_->Execute(
         "INSERT INTO statistics(player_id, name, title_id, value, seq) SELECT 'P' || i, 'VantorLB', '7A3F1', "
-        "(i * 7919) % 1000000, i FROM (" +
+        "CAST(i AS BIGINT) * 7919 % 1000000, i FROM (" +
         numbers + ") AS numbers");
     connection_->Commit();
     connection_->Execute(store == kSqlite ? "ANALYZE" : "VACUUM ANALYZE");
