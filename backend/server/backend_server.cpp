@@ -1,6 +1,5 @@
 #include "backend/server/backend_server.h"
 
-#include <httplib.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -17,17 +16,18 @@ namespace {
 
 using nlohmann::json;
 
-void Reply(httplib::Response& response, int status, const json& body) {
+void Reply(HttpResponse& response, int status, const json& body) {
   response.status = status;
   // Stored text is checked on the way in; replacing bad bytes keeps an edited
   // store from turning every later answer into a failure.
-  response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+  response.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+  response.SetHeader("Content-Type", "application/json");
 }
 
-void ReplyError(httplib::Response& response, const BackendError& error, int retryAfterSeconds = 0) {
-  if (error.code == ErrorCode::NotAuthenticated) response.set_header("WWW-Authenticate", "Bearer");
+void ReplyError(HttpResponse& response, const BackendError& error, int retryAfterSeconds = 0) {
+  if (error.code == ErrorCode::NotAuthenticated) response.SetHeader("WWW-Authenticate", "Bearer");
   if (error.code == ErrorCode::TooManyRequests) {
-    response.set_header("Retry-After", std::to_string(std::max(retryAfterSeconds, 1)));
+    response.SetHeader("Retry-After", std::to_string(std::max(retryAfterSeconds, 1)));
   }
   Reply(response, error.httpStatus != 0 ? error.httpStatus : 500, ToJson(error));
 }
@@ -37,8 +37,8 @@ BackendError Invalid(std::string message) { return BackendError::Make(ErrorCode:
 BackendError TooMany() { return BackendError::Make(ErrorCode::TooManyRequests, "too many requests; try again later"); }
 
 // The ticket of an "Authorization: Bearer TICKET" header; "" when there is none.
-std::string BearerTicket(const httplib::Request& request) {
-  std::string header = request.get_header_value("Authorization");
+std::string BearerTicket(const HttpRequest& request) {
+  std::string header = request.Header("Authorization");
   constexpr std::string_view kScheme = "bearer ";
   if (header.size() <= kScheme.size()) return {};
   for (std::size_t i = 0; i < kScheme.size(); ++i) {
@@ -65,13 +65,14 @@ std::string DefaultMessage(int status) {
     case 400: return "the request is malformed";
     case 404: return "no such operation; every operation is a POST to its /v1 path";
     case 413: return "the request body is too large";
+    case 431: return "the request header is too large";
     default: return "the request failed";
   }
 }
 
 ErrorCode CodeOfStatus(int status) {
   if (status == 404 || status == 405) return ErrorCode::NotFound;
-  if (status == 413) return ErrorCode::RequestTooLarge;
+  if (status == 413 || status == 431) return ErrorCode::RequestTooLarge;
   if (status >= 500) return ErrorCode::InternalError;
   return ErrorCode::InvalidParams;
 }
@@ -80,8 +81,8 @@ ErrorCode CodeOfStatus(int status) {
 // Request, calls `operation` and answers with its
 // result or error.
 template <class Request, class Operation>
-httplib::Server::Handler Handle(bool authenticated, Operation operation) {
-  return [authenticated, operation](const httplib::Request& httpRequest, httplib::Response& response) {
+std::function<void(const HttpRequest&, HttpResponse&)> Handle(bool authenticated, Operation operation) {
+  return [authenticated, operation](const HttpRequest& httpRequest, HttpResponse& response) {
     if (authenticated && BearerTicket(httpRequest).empty()) {
       return ReplyError(response, BackendError::Make(ErrorCode::NotAuthenticated,
                                                      "send the session ticket as 'Authorization: Bearer TICKET'"));
@@ -99,12 +100,27 @@ httplib::Server::Handler Handle(bool authenticated, Operation operation) {
 }
 
 template <class Result>
-void Answer(httplib::Response& response, const Outcome<Result>& outcome) {
+void Answer(HttpResponse& response, const Outcome<Result>& outcome) {
   if (outcome) {
     Reply(response, 200, ToJson(outcome.value()));
   } else {
     ReplyError(response, outcome.error());
   }
+}
+
+// The listener's settings out of the server's.
+ListenerOptions ListenerOptionsOf(const ServerOptions& options) {
+  ListenerOptions listener;
+  listener.host = options.host;
+  listener.port = options.port;
+  listener.certFile = options.certFile;
+  listener.keyFile = options.keyFile;
+  listener.threads = std::max(options.threads, 1);
+  listener.limits = {options.maxHeaderBytes, options.maxHeaderLines, options.maxBodyBytes};
+  listener.requestTimeout = std::chrono::milliseconds(static_cast<long long>(options.requestTimeoutSeconds * 1000));
+  listener.maxConnections = options.maxConnections;
+  listener.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+  return listener;
 }
 
 }  // namespace
@@ -115,97 +131,14 @@ BackendServer::BackendServer(Service& service, ServerOptions options)
       // Several processes on one store count against the same buckets, kept in the store.
       requestLimiter_(options_.requests, service.sharedBuckets(), "request "),
       addressLoginLimiter_(options_.loginsPerAddress, service.sharedBuckets(), "login "),
-      accountLoginLimiter_(options_.loginsPerAccount, service.sharedBuckets(), "failed ") {}
-
-BackendServer::~BackendServer() { Stop(); }
-
-void BackendServer::Start() {
-  if (options_.certFile.empty() != options_.keyFile.empty()) {
-    throw std::runtime_error("TLS needs both a certificate and a key file");
-  }
-  if (!options_.certFile.empty()) {
-    http_ = std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str());
-    if (!http_->is_valid()) throw std::runtime_error("the TLS certificate or key cannot be used");
-    secure_ = true;
-  } else {
-    http_ = std::make_unique<httplib::Server>();
-  }
-  Route();
-  std::string where = options_.host + ":" + std::to_string(options_.port);
-  if (options_.port == 0) {
-    port_ = http_->bind_to_any_port(options_.host);
-  } else {
-    port_ = http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
-  }
-  if (port_ <= 0) throw std::runtime_error("cannot listen on " + where);
-
-  listenEnded_ = false;
-  thread_ = std::thread([this] {
-    http_->listen_after_bind();
-    listenEnded_ = true;
-  });
-  // Stop() only works once the listening loop runs.
-  while (!http_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-void BackendServer::Stop() {
-  if (!thread_.joinable()) return;
-  http_->stop();
-  thread_.join();
-}
-
-void BackendServer::Route() {
-  httplib::Server& http = *http_;
-  int threads = std::max(options_.threads, 1);
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  http.set_payload_max_length(options_.maxBodyBytes);
-  http.set_keep_alive_max_count(10000);
-  http.set_keep_alive_timeout(5);
-  http.set_read_timeout(5, 0);
-  http.set_write_timeout(5, 0);
-  http.set_tcp_nodelay(true);
-
-  http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-    // Cross-origin pages first, so that they can read every answer, refusals included.
-    const bool crossOriginAllowed = AllowCrossOrigin(request, response);
-    if (request.method == "OPTIONS") {
-      // A preflight: the browser asks whether the page may send its POST with our headers.
-      if (crossOriginAllowed) {
-        response.status = 204;
-      } else {
-        ReplyError(response, BackendError::Make(ErrorCode::NotAuthorized, "this origin may not call the server"));
-      }
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (requestLimiter_.Allow(request.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
-    ReplyError(response, TooMany(), requestLimiter_.SecondsUntilAllowed(request.remote_addr));
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  // Answers that the HTTP layer made itself (unknown path, body too large, a
-  // broken request line) get the same JSON shape as ours.
-  http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    BackendError error{CodeOfStatus(response.status), DefaultMessage(response.status), response.status};
-    Reply(response, response.status, ToJson(error));
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  http.set_exception_handler(
-      [](const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
-        std::string what = "unknown exception";
-        try {
-          if (failure) std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-          what = error.what();
-        } catch (...) {
-        }
-        spdlog::error("{} {} failed: {}", request.method, request.path, what);
-        ReplyError(response, BackendError::Make(ErrorCode::InternalError, "the server failed; try again later"));
-      });
-  // Method, path, status and peer only: bodies and headers carry passwords and tickets.
-  http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-    spdlog::info("{} {} {} {}", request.remote_addr, request.method, request.path, response.status);
-  });
-
+      accountLoginLimiter_(options_.loginsPerAccount, service.sharedBuckets(), "failed "),
+      listener_(ListenerOptionsOf(options_),
+                {[this](const HttpRequest& request) { return Respond(request); },
+                 [](const HttpRequest&, int status) { return Refuse(status); },
+                 // Method, path, status and peer only: bodies and headers carry passwords and tickets.
+                 [](const HttpRequest& request, const HttpResponse& response) {
+                   spdlog::info("{} {} {} {}", request.remoteAddress, request.method, request.path, response.status);
+                 }}) {
   Login(paths::kLoginWithCustomId, "custom", &Service::LoginWithCustomId, &LoginWithCustomIdRequest::customId);
   Login(paths::kLoginWithEmail, "email", &Service::LoginWithEmail, &LoginWithEmailRequest::email);
   Login(paths::kRegister, "email", &Service::Register, &RegisterRequest::email);
@@ -215,22 +148,77 @@ void BackendServer::Route() {
   Authenticated(paths::kGetTitleData, &Service::GetTitleData);
 }
 
-bool BackendServer::AllowCrossOrigin(const httplib::Request& request, httplib::Response& response) const {
-  if (!request.has_header("Origin")) return false;
-  const std::string origin = request.get_header_value("Origin");
+BackendServer::~BackendServer() { Stop(); }
+
+void BackendServer::Start() { listener_.Start(); }
+
+void BackendServer::Stop() { listener_.Stop(); }
+
+HttpResponse BackendServer::Respond(const HttpRequest& request) {
+  HttpResponse response;
+  try {
+    Dispatch(request, response);
+  } catch (const std::exception& error) {
+    spdlog::error("{} {} failed: {}", request.method, request.path, error.what());
+    ReplyError(response, BackendError::Make(ErrorCode::InternalError, "the server failed; try again later"));
+  } catch (...) {
+    spdlog::error("{} {} failed: {}", request.method, request.path, "unknown exception");
+    ReplyError(response, BackendError::Make(ErrorCode::InternalError, "the server failed; try again later"));
+  }
+  // Answers without a body of their own (an unknown path) get the same JSON shape as ours.
+  if (response.status >= 400 && response.body.empty()) {
+    BackendError error{CodeOfStatus(response.status), DefaultMessage(response.status), response.status};
+    Reply(response, response.status, ToJson(error));
+  }
+  return response;
+}
+
+HttpResponse BackendServer::Refuse(int status) {
+  HttpResponse response;
+  BackendError error{CodeOfStatus(status), DefaultMessage(status), status};
+  Reply(response, status, ToJson(error));
+  return response;
+}
+
+void BackendServer::Dispatch(const HttpRequest& request, HttpResponse& response) {
+  // Cross-origin pages first, so that they can read every answer, refusals included.
+  const bool crossOriginAllowed = AllowCrossOrigin(request, response);
+  if (request.method == "OPTIONS") {
+    // A preflight: the browser asks whether the page may send its POST with our headers.
+    if (crossOriginAllowed) {
+      response.status = 204;
+    } else {
+      ReplyError(response, BackendError::Make(ErrorCode::NotAuthorized, "this origin may not call the server"));
+    }
+    return;
+  }
+  if (!requestLimiter_.Allow(request.remoteAddress)) {
+    return ReplyError(response, TooMany(), requestLimiter_.SecondsUntilAllowed(request.remoteAddress));
+  }
+  const auto route = routes_.find(request.path);
+  if (request.method != "POST" || route == routes_.end()) {
+    response.status = 404;
+    return;
+  }
+  route->second(request, response);
+}
+
+bool BackendServer::AllowCrossOrigin(const HttpRequest& request, HttpResponse& response) const {
+  if (!request.HasHeader("Origin")) return false;
+  const std::string origin = request.Header("Origin");
   const auto& allowed = options_.allowedOrigins;
   const bool any = std::find(allowed.begin(), allowed.end(), "*") != allowed.end();
   if (!any && std::find(allowed.begin(), allowed.end(), origin) == allowed.end()) return false;
   // The page's own origin, never "*": answers differ by origin, so caches must keep them apart.
-  response.set_header("Access-Control-Allow-Origin", origin);
-  response.set_header("Vary", "Origin");
+  response.SetHeader("Access-Control-Allow-Origin", origin);
+  response.SetHeader("Vary", "Origin");
   if (request.method == "OPTIONS") {
-    response.set_header("Access-Control-Allow-Methods", "POST");
-    response.set_header("Access-Control-Allow-Headers", "Content-Type, Authorization");
-    response.set_header("Access-Control-Max-Age", "600");
+    response.SetHeader("Access-Control-Allow-Methods", "POST");
+    response.SetHeader("Access-Control-Allow-Headers", "Content-Type, Authorization");
+    response.SetHeader("Access-Control-Max-Age", "600");
   } else {
     // Lets the page read how long to wait after a 429.
-    response.set_header("Access-Control-Expose-Headers", "Retry-After");
+    response.SetHeader("Access-Control-Expose-Headers", "Retry-After");
   }
   return true;
 }
@@ -245,28 +233,28 @@ int BackendServer::ThrottleLogin(const std::string& address, const std::string& 
 template <class Request, class Result>
 void BackendServer::Login(const char* path, const char* kind, Outcome<Result> (Service::*operation)(const Request&),
                           std::string Request::*account) {
-  http_->Post(path, Handle<Request>(
-                        false, [this, kind, operation, account](const httplib::Request& httpRequest,
-                                                                const Request& request, httplib::Response& response) {
-                          // Failed attempts count against the account from the address that made
-                          // them: guesses from elsewhere never hold up the owner's correct password.
-                          const std::string failureKey =
-                              AccountKey(kind, request.titleId, request.*account) + "@" + httpRequest.remote_addr;
-                          int wait = ThrottleLogin(httpRequest.remote_addr, failureKey);
-                          if (wait != 0) return ReplyError(response, TooMany(), wait);
-                          const Outcome<Result> outcome = (service_.*operation)(request);
-                          if (!outcome) accountLoginLimiter_.Allow(failureKey);
-                          Answer(response, outcome);
-                        }));
+  routes_[path] = Handle<Request>(
+      false,
+      [this, kind, operation, account](const HttpRequest& httpRequest, const Request& request, HttpResponse& response) {
+        // Failed attempts count against the account from the address that made
+        // them: guesses from elsewhere never hold up the owner's correct password.
+        const std::string failureKey =
+            AccountKey(kind, request.titleId, request.*account) + "@" + httpRequest.remoteAddress;
+        int wait = ThrottleLogin(httpRequest.remoteAddress, failureKey);
+        if (wait != 0) return ReplyError(response, TooMany(), wait);
+        const Outcome<Result> outcome = (service_.*operation)(request);
+        if (!outcome) accountLoginLimiter_.Allow(failureKey);
+        Answer(response, outcome);
+      });
 }
 
 template <class Request, class Result>
 void BackendServer::Authenticated(const char* path,
                                   Outcome<Result> (Service::*operation)(std::string_view, const Request&)) {
-  http_->Post(path, Handle<Request>(true, [this, operation](const httplib::Request& httpRequest, const Request& request,
-                                                            httplib::Response& response) {
-                Answer(response, (service_.*operation)(BearerTicket(httpRequest), request));
-              }));
+  routes_[path] = Handle<Request>(
+      true, [this, operation](const HttpRequest& httpRequest, const Request& request, HttpResponse& response) {
+        Answer(response, (service_.*operation)(BearerTicket(httpRequest), request));
+      });
 }
 
 }  // namespace backend

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "backend/server/http_listener.h"
 #include "backend/server/rate_limiter.h"
 #include "backend/service/service.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace backend {
 
@@ -26,10 +21,19 @@ struct ServerOptions {
   /// TLS when both are set: PEM files of the certificate (chain) and its key.
   std::string certFile;
   std::string keyFile;
-  /// Connections served at once; each open connection holds one thread.
+  /// Threads that run requests. Connections wait for their bytes without one, so
+  /// idle and slow clients hold none.
   int threads = 32;
-  /// Larger request bodies are refused with 413.
+  /// Larger request bodies are refused with 413, a Content-Length beyond it at once.
   std::size_t maxBodyBytes = 16 * 1024;
+  /// A larger header block (request line included), or more header lines, is refused with 431.
+  std::size_t maxHeaderBytes = 16 * 1024;
+  std::size_t maxHeaderLines = 100;
+  /// Seconds a connection has to deliver each whole request; then it is closed.
+  double requestTimeoutSeconds = 10;
+  /// Open connections in all and from one address; more are closed at once.
+  int maxConnections = 10000;
+  int maxConnectionsPerAddress = 100;
   /// Requests per client address.
   RateLimit requests{50, 100};
   /// Logins and registrations per client address; failed ones per account and address
@@ -44,6 +48,7 @@ struct ServerOptions {
 /// Serves a Service over HTTP (or HTTPS) with JSON bodies: one POST path per
 /// operation, `Authorization: Bearer TICKET` on all but the logins. Every failure
 /// is answered with a JSON error object and its status; none stops the server.
+/// Connections are served by an HttpListener (event-driven, within the limits above).
 class BackendServer {
  public:
   /// `service` must outlive the server.
@@ -56,15 +61,22 @@ class BackendServer {
   /// Binds the address and serves on threads of its own until Stop(). Throws
   /// std::runtime_error when the address or the TLS files cannot be used.
   void Start();
-  /// Stops accepting and waits for the serving thread to end.
+  /// Stops accepting, lets the answers under way go out and waits for the serving threads.
   void Stop();
   /// The bound port (meaningful after Start).
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   /// True when serving HTTPS.
-  bool secure() const { return secure_; }
+  bool secure() const { return listener_.secure(); }
+
+  /// The answer to one whole request: CORS, the per-address limit, then its operation.
+  HttpResponse Respond(const HttpRequest& request);
+  /// The answer to a request refused before it was read whole (400, 413, 431).
+  static HttpResponse Refuse(int status);
 
  private:
-  void Route();
+  using Route = std::function<void(const HttpRequest&, HttpResponse&)>;
+
+  void Dispatch(const HttpRequest& request, HttpResponse& response);
   // One logged-out operation: throttled per address, then per account.
   template <class Request, class Result>
   void Login(const char* path, const char* kind, Outcome<Result> (Service::*operation)(const Request&),
@@ -73,22 +85,19 @@ class BackendServer {
   template <class Request, class Result>
   void Authenticated(const char* path, Outcome<Result> (Service::*operation)(std::string_view, const Request&));
   // The CORS answer headers for a request's Origin; true when that origin may call us.
-  bool AllowCrossOrigin(const httplib::Request& request, httplib::Response& response) const;
-  // Seconds to wait before another login is allowed; 0 when this one may go on.
+  bool AllowCrossOrigin(const HttpRequest& request, HttpResponse& response) const;
   /// Seconds to wait before this login may be tried (0: go on); `failureKey` names the
   /// account and the address whose failed attempts are counted.
   int ThrottleLogin(const std::string& address, const std::string& failureKey);
 
   Service& service_;
   ServerOptions options_;
-  std::unique_ptr<httplib::Server> http_;
   RateLimiter requestLimiter_;
   RateLimiter addressLoginLimiter_;
   RateLimiter accountLoginLimiter_;
-  std::thread thread_;
-  std::atomic<bool> listenEnded_{false};
-  int port_ = 0;
-  bool secure_ = false;
+  // POST paths and what answers them.
+  std::unordered_map<std::string, Route> routes_;
+  HttpListener listener_;
 };
 
 }  // namespace backend

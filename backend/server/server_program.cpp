@@ -76,10 +76,26 @@ int RunServerProgram(int argc, const char* const* argv, std::ostream& out, std::
   app.add_option("--listen", listen, "HOST:PORT to serve on (port 0 picks a free one)")->capture_default_str();
   app.add_option("--cert", options.certFile, "PEM certificate chain; serves HTTPS together with --key");
   app.add_option("--key", options.keyFile, "PEM private key of --cert");
-  app.add_option("--threads", options.threads, "connections served at once")
+  app.add_option("--threads", options.threads, "threads that run requests (waiting connections hold none)")
       ->capture_default_str()
       ->check(CLI::Range(1, 4096));
   app.add_option("--max-body", options.maxBodyBytes, "largest request body in bytes")->capture_default_str();
+  app.add_option("--max-header", options.maxHeaderBytes, "largest header block in bytes, request line included")
+      ->capture_default_str()
+      ->check(CLI::Range(std::size_t{256}, std::size_t{1} << 20));
+  app.add_option("--max-header-lines", options.maxHeaderLines, "most header lines in a request")
+      ->capture_default_str()
+      ->check(CLI::Range(std::size_t{8}, std::size_t{10000}));
+  app.add_option("--request-timeout", options.requestTimeoutSeconds,
+                 "seconds a connection has to send each whole request")
+      ->capture_default_str()
+      ->check(CLI::Range(0.1, 3600.0));
+  app.add_option("--max-connections", options.maxConnections, "open connections in all")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--max-connections-per-address", options.maxConnectionsPerAddress, "open connections from one address")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1000000));
   app.add_option("--rate", options.requests.perSecond, "requests per second per address (0: no limit)")
       ->capture_default_str();
   app.add_option("--burst", options.requests.burst, "requests in a burst per address")->capture_default_str();

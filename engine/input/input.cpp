@@ -7,13 +7,12 @@
 namespace engine {
 namespace {
 
-const InputState* standIn = nullptr;
-
 const InputState& State() {
   static const InputState empty;
-  if (standIn) return *standIn;
   InputSystem* system = Runtime::CurrentSystem<InputSystem>();
-  return system && !InputGate::closed() ? system->state() : empty;
+  if (!system) return empty;
+  if (const InputState* standIn = system->standIn()) return *standIn;
+  return InputGate::closed() ? empty : system->state();
 }
 
 // The axes stay known while the gate is closed (a name is set up or not whatever
@@ -28,8 +27,15 @@ float Held(float value) { return InputGate::closed() ? 0.0f : value; }
 
 }  // namespace
 
-InputStandIn::InputStandIn(const InputState& state) : previous_(standIn) { standIn = &state; }
-InputStandIn::~InputStandIn() { standIn = previous_; }
+InputStandIn::InputStandIn(const InputState& state) : system_(Runtime::CurrentSystem<InputSystem>()) {
+  if (!system_) return;
+  previous_ = system_->standIn_;
+  system_->standIn_ = &state;
+}
+
+InputStandIn::~InputStandIn() {
+  if (system_) system_->standIn_ = previous_;
+}
 
 bool Input::GetKey(const std::string& name) { return State().GetKey(name); }
 bool Input::GetKeyDown(const std::string& name) { return State().GetKeyDown(name); }

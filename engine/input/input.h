@@ -50,7 +50,9 @@ class Input {
 
 /// While one lives, the legacy Input calls read `state` instead of the device's:
 /// code that plays recorded input (an attract screen) runs the game's own
-/// pointer handlers on it, while the player's real input stays apart.
+/// pointer handlers on it, while the player's real input stays apart. It stands
+/// in on the current runtime's input system (none: it does nothing); stand-ins
+/// nest, and the innermost one is read.
 class InputStandIn {
  public:
   explicit InputStandIn(const InputState& state);
@@ -59,7 +61,8 @@ class InputStandIn {
   InputStandIn& operator=(const InputStandIn&) = delete;
 
  private:
-  const InputState* previous_;
+  InputSystem* system_;
+  const InputState* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -20,13 +20,18 @@ class InputSystem final : public System {
   InputSystem& operator=(const InputSystem&) = delete;
 
   InputState& state() { return state_; }
+  /// The recorded state the legacy Input calls read instead of state() while
+  /// an InputStandIn lives (the innermost one), or nullptr.
+  const InputState* standIn() const { return standIn_; }
   InputAxes& axes() { return axes_; }
   /// Reads an axis settings file; each fault is one error line naming the file and line.
   void LoadAxes(const std::filesystem::path& file);
   void BeginFrame(Runtime& runtime) override;
 
  private:
+  friend class InputStandIn;
   InputState state_;
+  const InputState* standIn_ = nullptr;
   InputAxes axes_;
 };
 

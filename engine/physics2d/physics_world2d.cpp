@@ -1,7 +1,7 @@
 #include "engine/physics2d/physics_world2d.h"
 
+#include "engine/core/contact_dispatch.h"
 #include "engine/core/game_object.h"
-#include "engine/core/hooks.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/collision2d.h"
 #include "engine/physics2d/effector2d.h"
@@ -146,21 +146,14 @@ void PhysicsWorld2D::SayGoodbye(b2Joint* joint) {
 }
 
 void PhysicsWorld2D::Dispatch() {
-  if (events_.empty()) return;
-  const std::vector<ContactEvent> events = std::move(events_);
-  events_.clear();
-  for (const ContactEvent& e : events) {
-    Deliver(e, true);
-    Deliver(e, false);
-  }
+  detail::DispatchContacts(events_, [this](const ContactEvent& e, bool sideA) { Deliver(e, sideA); });
 }
 
 void PhysicsWorld2D::Deliver(const ContactEvent& e, bool sideA) {
   Collider2D* self = sideA ? e.a : e.b;
   Collider2D* other = sideA ? e.b : e.a;
-  GameObject* receivers[2] = {&self->gameObject(), nullptr};
-  if (Rigidbody2D* rb = self->attachedRigidbody(); rb && &rb->gameObject() != receivers[0])
-    receivers[1] = &rb->gameObject();
+  Rigidbody2D* body = self->attachedRigidbody();
+  GameObject* bodyObject = body ? &body->gameObject() : nullptr;
 
   Collision2D collision;
   if (!e.trigger) {
@@ -168,27 +161,21 @@ void PhysicsWorld2D::Deliver(const ContactEvent& e, bool sideA) {
     collision.collider = other;
     collision.otherCollider = self;
     collision.rigidbody = other->attachedRigidbody();
-    collision.otherRigidbody = self->attachedRigidbody();
+    collision.otherRigidbody = body;
     collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
     // Box2D's normal points from a to b; each side gets it pointing towards itself.
     const Vector2 normal = sideA ? -e.normal : e.normal;
     for (int i = 0; i < e.pointCount; ++i) collision.contacts.push_back({e.points[i], normal});
   }
-  for (GameObject* go : receivers) {
-    if (!go || !go->activeInHierarchy()) continue;
-    const auto& components = go->components();
-    const size_t count = components.size();
-    for (size_t i = 0; i < count && i < components.size(); ++i) {
-      Component* c = components[i].get();
-      if (!c->awoken() || !c->cell()->object) continue;
-      if (e.trigger) {
-        if (e.begin) detail::Guard(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(*other); });
-        else detail::Guard(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(*other); });
-      } else {
-        if (e.begin) detail::Guard(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
-        else detail::Guard(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(collision); });
-      }
-    }
+  const auto send = [&](const char* moment, auto&& call) {
+    detail::SendContactMoment(self->gameObject(), bodyObject, moment, call);
+  };
+  if (e.trigger) {
+    if (e.begin) send("OnTriggerEnter2D", [&](Component& c) { c.OnTriggerEnter2D(*other); });
+    else send("OnTriggerExit2D", [&](Component& c) { c.OnTriggerExit2D(*other); });
+  } else {
+    if (e.begin) send("OnCollisionEnter2D", [&](Component& c) { c.OnCollisionEnter2D(collision); });
+    else send("OnCollisionExit2D", [&](Component& c) { c.OnCollisionExit2D(collision); });
   }
 }
 

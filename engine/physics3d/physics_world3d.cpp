@@ -1,7 +1,7 @@
 #include "engine/physics3d/physics_world3d.h"
 
+#include "engine/core/contact_dispatch.h"
 #include "engine/core/game_object.h"
-#include "engine/core/hooks.h"
 #include "engine/physics3d/bullet_math.h"
 #include "engine/physics3d/collider.h"
 #include "engine/physics3d/collision.h"
@@ -180,22 +180,15 @@ void PhysicsWorld3D::ResolveStarted() {
 }
 
 void PhysicsWorld3D::Dispatch() {
-  if (events_.empty()) return;
-  const std::vector<ContactEvent> events = std::move(events_);
-  events_.clear();
-  for (const ContactEvent& e : events) {
-    Deliver(e, true);
-    Deliver(e, false);
-  }
+  detail::DispatchContacts(events_, [this](const ContactEvent& e, bool sideA) { Deliver(e, sideA); });
 }
 
 void PhysicsWorld3D::Deliver(const ContactEvent& e, bool sideA) {
   Collider* self = sideA ? e.a : e.b;
   Collider* other = sideA ? e.b : e.a;
   if (!self->cell()->object || !other->cell()->object) return;
-  GameObject* receivers[2] = {&self->gameObject(), nullptr};
-  if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != receivers[0])
-    receivers[1] = &rb->gameObject();
+  Rigidbody* body = self->attachedRigidbody();
+  GameObject* bodyObject = body ? &body->gameObject() : nullptr;
 
   Collision collision;
   if (!e.trigger) {
@@ -203,28 +196,22 @@ void PhysicsWorld3D::Deliver(const ContactEvent& e, bool sideA) {
     collision.collider = other;
     collision.otherCollider = self;
     collision.rigidbody = other->attachedRigidbody();
-    collision.otherRigidbody = self->attachedRigidbody();
+    collision.otherRigidbody = body;
     collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
     // Bullet's normal points from b towards a; each side gets it pointing towards itself.
     const Vector3 normal = sideA ? e.normal : -e.normal;
     for (int i = 0; i < e.pointCount; ++i)
       collision.contacts.push_back({e.points[i].first, normal, e.points[i].second});
   }
-  for (GameObject* go : receivers) {
-    if (!go || !go->activeInHierarchy()) continue;
-    const auto& components = go->components();
-    const size_t count = components.size();
-    for (size_t i = 0; i < count && i < components.size(); ++i) {
-      Component* c = components[i].get();
-      if (!c->awoken() || !c->cell()->object) continue;
-      if (e.trigger) {
-        if (e.begin) detail::Guard(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*other); });
-        else detail::Guard(*c, "OnTriggerExit", [&] { c->OnTriggerExit(*other); });
-      } else {
-        if (e.begin) detail::Guard(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
-        else detail::Guard(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
-      }
-    }
+  const auto send = [&](const char* moment, auto&& call) {
+    detail::SendContactMoment(self->gameObject(), bodyObject, moment, call);
+  };
+  if (e.trigger) {
+    if (e.begin) send("OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*other); });
+    else send("OnTriggerExit", [&](Component& c) { c.OnTriggerExit(*other); });
+  } else {
+    if (e.begin) send("OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(collision); });
+    else send("OnCollisionExit", [&](Component& c) { c.OnCollisionExit(collision); });
   }
 }
 

@@ -75,14 +75,19 @@ void SdlPainter::DrawTriangles(const Image* image, const PaintVertex* vertices, 
                         vertexCount, indices, indexCount, sizeof(int));
 }
 
-bool SdlPainter::ReadPixels(Image& out) {
+SDL_Rect SdlPainter::PixelViewport(SDL_Renderer* renderer) {
   SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
+  SDL_RenderGetViewport(renderer, &viewport);
   float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  // The viewport is in logical units; read the picture at its real pixel size.
-  const SDL_Rect area{static_cast<int>(viewport.x * sx), static_cast<int>(viewport.y * sy),
-                      static_cast<int>(viewport.w * sx), static_cast<int>(viewport.h * sy)};
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  // The viewport is in logical units, scaled into the output's pixels.
+  return {static_cast<int>(viewport.x * sx), static_cast<int>(viewport.y * sy), static_cast<int>(viewport.w * sx),
+          static_cast<int>(viewport.h * sy)};
+}
+
+bool SdlPainter::ReadPixels(Image& out) {
+  // Read the picture at its real pixel size.
+  const SDL_Rect area = PixelViewport(renderer_);
   if (area.w <= 0 || area.h <= 0) return false;
   out.width = area.w;
   out.height = area.h;

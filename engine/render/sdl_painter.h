@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -25,6 +26,10 @@ class SdlPainter final : public Painter {
   void DrawTriangles(const Image* image, const PaintVertex* vertices, int vertexCount, const int* indices,
                      int indexCount) override;
   bool ReadPixels(Image& out) override;
+
+  /// The part of the output the renderer's logical picture covers, letterboxed
+  /// as SDL places it, in the output's real pixels; empty when it has no size.
+  static SDL_Rect PixelViewport(SDL_Renderer* renderer);
 
  private:
   struct CachedTexture {

@@ -111,13 +111,8 @@ void SdlWindowOutput::Present() {
 }
 
 void SdlWindowOutput::PresentSoftwareFrame() {
-  // The letterboxed picture in the window's pixels, as SDL places the logical size.
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  const SDL_Rect area{static_cast<int>(viewport.x * sx), static_cast<int>(viewport.y * sy),
-                      static_cast<int>(viewport.w * sx), static_cast<int>(viewport.h * sy)};
+  // The letterboxed picture in the window's pixels.
+  const SDL_Rect area = SdlPainter::PixelViewport(renderer_);
   if (area.w <= 0 || area.h <= 0) return;
   if (!frameTexture_ || area.w != frameWidth_ || area.h != frameHeight_) {
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);

@@ -103,9 +103,11 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  /// A data member reflected under `name`.
-  template <class F>
-  TypeBuilder& Field(const std::string& name, F T::*member, FieldKind kind = FieldKind::Authored) {
+  /// A data member reflected under `name`: one of T's own, or one T inherits
+  /// from a base class (a shared base that is not registered itself, or a mixin).
+  template <class F, class C>
+  TypeBuilder& Field(const std::string& name, F C::*member, FieldKind kind = FieldKind::Authored) {
+    static_assert(std::is_base_of_v<C, T>, "the member is T's own or one of its base classes'");
     info_.fields.push_back(
         FieldInfo{name, kind,
                   [member](Component& c, const Json& j, ReadContext& ctx) {
@@ -129,8 +131,8 @@ class TypeBuilder {
     return *this;
   }
   /// Shorthand for working state.
-  template <class F>
-  TypeBuilder& Working(const std::string& name, F T::*member) {
+  template <class F, class C>
+  TypeBuilder& Working(const std::string& name, F C::*member) {
     return Field(name, member, FieldKind::Working);
   }
   /// A process-wide (static) field, shown in reports; files cannot set it.

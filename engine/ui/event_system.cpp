@@ -8,16 +8,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_input.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
-
-EventSystem*& Latest() {
-  static EventSystem* latest = nullptr;
-  return latest;
-}
 
 template <class H, class F>
 void Send(GameObject& object, const char* moment, F&& call) {
@@ -39,13 +35,10 @@ bool Has(GameObject& object) {
 
 }  // namespace
 
-EventSystem::EventSystem() : previous_(Latest()) { Latest() = this; }
-
-EventSystem::~EventSystem() {
-  if (Latest() == this) Latest() = previous_;
+EventSystem* EventSystem::current() {
+  UiSystem* ui = Runtime::CurrentSystem<UiSystem>();
+  return ui ? &ui->events() : nullptr;
 }
-
-EventSystem* EventSystem::current() { return Latest(); }
 
 Graphic* EventSystem::Raycast(Runtime& runtime, Vector2 screen) const {
   const std::uint64_t frame = runtime.time().frameCount;

@@ -24,11 +24,10 @@ class Runtime;
 /// space), which gives input fields the focus and takes it from others.
 class EventSystem {
  public:
-  EventSystem();
-  ~EventSystem();
+  EventSystem() = default;
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
-  /// The event system made last and still alive, or nullptr.
+  /// The event system of the current runtime's UI layer, or nullptr.
   static EventSystem* current();
 
   /// One frame of pointer events over the canvases of the loaded scenes.
@@ -58,7 +57,6 @@ class EventSystem {
   Ref<GameObject> clickTarget_;
   Ref<Selectable> selected_;
   Vector2 pressPosition_{0, 0};
-  EventSystem* previous_;
 };
 
 }  // namespace engine

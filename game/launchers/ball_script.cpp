@@ -1,9 +1,7 @@
 #include "game/launchers/ball_script.h"
 
 #include "engine/core/transform.h"
-#include "engine/physics2d/spring_joint2d.h"
 #include "engine/render/sorting_layer.h"
-#include "game/launchers/ball_drag.h"
 #include "game/launchers/band_script.h"
 
 #include <glm/geometric.hpp>
@@ -28,13 +26,8 @@ void Ball_Script::LineRendererSetup() {
   }
 }
 
-void Ball_Script::OnMouseDown() {
-  isPressed = true;
-  if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-}
-
 void Ball_Script::Update() {
-  if (isPressed && rb && Hook) rb->SetPosition(game::BallDragPosition(Hook->position(), maxDragDistance));
+  FollowPointer(Hook.get());
   LineRendererUpdate();
 }
 
@@ -50,16 +43,9 @@ void Ball_Script::LineRendererUpdate() {
   if (catapultLineBack) catapultLineBack->SetPosition(1, end);
 }
 
-void Ball_Script::OnMouseUp() {
-  isPressed = false;
-  if (rb) rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
-  StartCoroutine(Release());
-}
-
 engine::Routine Ball_Script::Release() {
   co_await engine::WaitForSeconds(releaseTime);
-  if (auto* spring = GetComponent<engine::SpringJoint2D>()) spring->SetEnabled(false);
-  SetEnabled(false);
+  FreeFromSpring();
   co_await engine::WaitForSeconds(kHideDelay);
   BandScript::BandVisible = 1;
   co_await engine::WaitForSeconds(kNextBallDelay);

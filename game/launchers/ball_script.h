@@ -1,25 +1,19 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ray.h"
 #include "engine/core/ref.h"
-#include "engine/core/routine.h"
-#include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/line_renderer.h"
+#include "game/launchers/spring_ball.h"
 
 /// A catapult ball hanging on a spring from a hook: held, it follows the pointer
 /// within `maxDragDistance` of the hook; let go, the spring flings it and lets
 /// it fly free `releaseTime` later. Two bands run from their fixed ends to just
 /// beyond the ball; the next ball of the chain takes over two seconds later.
-class Ball_Script : public engine::Behaviour {
+class Ball_Script : public SpringBall {
  public:
-  engine::Ref<engine::Rigidbody2D> rb;
   engine::Ref<engine::Rigidbody2D> Hook;
-  float releaseTime = 0.15f;
-  float maxDragDistance = 2;
   engine::Ref<engine::GameObject> NextBall;
-  bool isPressed = false;
   engine::Ref<engine::LineRenderer> catapultLineFront;
   engine::Ref<engine::LineRenderer> catapultLineBack;
   engine::Ray leftCatapultToProjectile;
@@ -33,13 +27,11 @@ class Ball_Script : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
-  void OnMouseDown() override;
-  void OnMouseUp() override;
 
   /// Fixes each band's point 0 at its own position and sorts the bands into the foreground.
   void LineRendererSetup();
   /// Puts both bands' point 1 just beyond the ball, on the line from the front band's end.
   void LineRendererUpdate();
   /// After a release: frees the ball, hides the bands, activates the next ball.
-  engine::Routine Release();
+  engine::Routine Release() override;
 };

@@ -2,30 +2,16 @@
 
 #include "engine/core/game_object.h"
 #include "game/audio/sound_cue.h"
-#include "game/level/bird_health.h"
 #include "game/level/bird_pointer.h"
-#include "game/ui/tool_tip_system.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 
-void Bird::Awake() {
-  _rigidbody2D = GetComponent<engine::Rigidbody2D>();
-  _spriteRenderer = GetComponent<engine::SpriteRenderer>();
-}
-
-void Bird::Start() {
-  // A tooltip left open by the screen before must not cover the level.
-  ToolTipSystem::Hide();
-  if (!_rigidbody2D) return;
-  _startPosition = _rigidbody2D->position();
-  game::HoldAtRest(*_rigidbody2D);
-}
+void Bird::Start() { SettleAtSling(); }
 
 void Bird::OnMouseDown() {
-  if (_spriteRenderer) _spriteRenderer->color = engine::Color(1, 0, 0, 1);
-  isDragging_ = true;
+  Grab();
   if (_rigidbody2D) _rigidbody2D->SetRotation(0);
 }
 
@@ -42,9 +28,7 @@ void Bird::OnMouseUp() {
   _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Dynamic);
   // A continuous force for one step: it is the pointer's distance, not the bird's, that counts.
   _rigidbody2D->AddForce(direction * _MaxLaunchForce * (Distance2 / _maxDragDistance), engine::ForceMode2D::Force);
-  if (_spriteRenderer) _spriteRenderer->color = engine::Color::White();
-  StartCoroutine(ResetAfterDelay());
-  isDragging_ = false;
+  LetGo();
   if (_particleSystem) _particleSystem->Play();
   game::PlaySound("Whoosh");
   _rigidbody2D->SetFreezeRotation(true);
@@ -52,8 +36,7 @@ void Bird::OnMouseUp() {
 
 void Bird::OnCollisionEnter2D(const engine::Collision2D&) {
   if (_rigidbody2D) _rigidbody2D->SetFreezeRotation(false);
-  if (auto* health = GetComponent<BirdHealth>()) health->TakeDamage(kContactDamage);
-  game::PlaySound("CrateSmash");
+  TakeContact(kContactDamage);
 }
 
 engine::Routine Bird::ResetAfterDelay() {

@@ -5,35 +5,17 @@
 #include "engine/input/input.h"
 #include "engine/physics2d/collider2d.h"
 #include "game/audio/sound_cue.h"
-#include "game/level/bird_health.h"
 #include "game/level/bird_pointer.h"
 #include "game/level/draw_trajectory.h"
-#include "game/ui/tool_tip_system.h"
 
 #include <glm/geometric.hpp>
 
-namespace {
-const engine::Color kHeldTint{1, 0, 0, 1};
-}
-
-void BirdNew::Awake() {
-  _rigidbody2D = GetComponent<engine::Rigidbody2D>();
-  _spriteRenderer = GetComponent<engine::SpriteRenderer>();
-}
-
-void BirdNew::Start() {
-  // A tooltip left open by the screen before must not cover the level.
-  ToolTipSystem::Hide();
-  if (!_rigidbody2D) return;
-  _startPosition = _rigidbody2D->position();
-  game::HoldAtRest(*_rigidbody2D);
-}
+void BirdNew::Start() { SettleAtSling(); }
 
 void BirdNew::OnMouseDown() {
   mousePressDownPos = engine::Input::mousePosition();
   game::PlaySound("RubberBand");
-  if (_spriteRenderer) _spriteRenderer->color = kHeldTint;
-  isDragging_ = true;
+  Grab();
   canDrag = true;
   if (_rigidbody2D) _rigidbody2D->SetRotation(0);
 }
@@ -68,17 +50,14 @@ void BirdNew::OnMouseUp() {
       length > 0 ? -(dis / length * maxVel * length) / springRange : engine::Vector3(0, 0, 0);
   _rigidbody2D->SetVelocity({velocity.x, velocity.y});
   if (_particleSystem) _particleSystem->Play();
-  if (_spriteRenderer) _spriteRenderer->color = engine::Color::White();
-  StartCoroutine(ResetAfterDelay());
-  isDragging_ = false;
+  LetGo();
   game::PlaySound("Whoosh");
   _rigidbody2D->SetFreezeRotation(true);
 }
 
 void BirdNew::OnCollisionEnter2D(const engine::Collision2D&) {
   if (_rigidbody2D) _rigidbody2D->SetFreezeRotation(false);
-  if (auto* health = GetComponent<BirdHealth>()) health->TakeDamage(kContactDamage);
-  game::PlaySound("CrateSmash");
+  TakeContact(kContactDamage);
 }
 
 void BirdNew::OnMovement(engine::Vector2 value) { rawInputMovement = engine::Vector3(value.x, 0, value.y); }

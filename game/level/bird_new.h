@@ -1,16 +1,14 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/sprite_renderer.h"
 #include "game/level/hud.h"
+#include "game/level/pulled_bird.h"
 
 /// The bird pulled around a fixed pivot and launched with a set velocity,
 /// drawing the trajectory preview while it is dragged.
-class BirdNew : public engine::Behaviour {
+class BirdNew : public PulledBird {
  public:
   engine::Ref<engine::Transform> pivot;
   float springRange = 1.5f;
@@ -23,10 +21,6 @@ class BirdNew : public engine::Behaviour {
   engine::Ref<FillImage> PowerPullBar;
   float maxPowerPullBar = 60;
   float currentPowerPullBar = 0;
-  engine::Ref<engine::GameObject> extraBirdRef;
-  engine::Vector2 _startPosition{0, 0};
-  engine::Ref<engine::Rigidbody2D> _rigidbody2D;
-  engine::Ref<engine::SpriteRenderer> _spriteRenderer;
   bool canDrag = true;
   engine::Vector3 dis{0, 0, 0};
 
@@ -35,10 +29,6 @@ class BirdNew : public engine::Behaviour {
   /// Health that every contact costs.
   static constexpr float kContactDamage = 1.4f;
 
-  /// True from the press to the release.
-  bool IsDragging() const { return isDragging_; }
-
-  void Awake() override;
   void Start() override;
   void OnMouseDown() override;
   void OnMouseDrag() override;
@@ -48,10 +38,8 @@ class BirdNew : public engine::Behaviour {
   /// Stores the movement action's 2D value as (x, 0, y).
   void OnMovement(engine::Vector2 value);
   /// Waits, then hands over to `nextBird` or returns the bird to its rest position.
-  engine::Routine ResetAfterDelay();
+  engine::Routine ResetAfterDelay() override;
 
  private:
-  friend void RegisterLevelTypes();
   void SetCollidersEnabled(bool enabled);
-  bool isDragging_ = false;
 };

@@ -2,13 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/audio/sound_cue.h"
-#include "game/level/bird_health.h"
 #include "game/level/bird_pointer.h"
-
-void BirdYellow::Awake() {
-  _rigidbody2D = GetComponent<engine::Rigidbody2D>();
-  _spriteRenderer = GetComponent<engine::SpriteRenderer>();
-}
 
 void BirdYellow::Start() {
   if (!_rigidbody2D) return;
@@ -16,10 +10,7 @@ void BirdYellow::Start() {
   _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);
 }
 
-void BirdYellow::OnMouseDown() {
-  if (_spriteRenderer) _spriteRenderer->color = engine::Color(1, 0, 0, 1);
-  isDragging_ = true;
-}
+void BirdYellow::OnMouseDown() { Grab(); }
 
 void BirdYellow::OnMouseDrag() {
   if (_rigidbody2D)
@@ -31,16 +22,11 @@ void BirdYellow::OnMouseUp() {
   const engine::Vector2 direction = game::UnitOrZero(_startPosition - _rigidbody2D->position());
   _rigidbody2D->SetBodyType(engine::RigidbodyType2D::Dynamic);
   _rigidbody2D->AddForce(direction * _launchForce, engine::ForceMode2D::Force);
-  if (_spriteRenderer) _spriteRenderer->color = engine::Color::White();
-  StartCoroutine(ResetAfterDelay());
-  isDragging_ = false;
+  LetGo();
   game::PlaySound("Whoosh");
 }
 
-void BirdYellow::OnCollisionEnter2D(const engine::Collision2D&) {
-  if (auto* health = GetComponent<BirdHealth>()) health->TakeDamage(kContactDamage);
-  game::PlaySound("CrateSmash");
-}
+void BirdYellow::OnCollisionEnter2D(const engine::Collision2D&) { TakeContact(kContactDamage); }
 
 engine::Routine BirdYellow::ResetAfterDelay() {
   co_await engine::WaitForSeconds(kResetDelay);

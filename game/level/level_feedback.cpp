@@ -8,13 +8,11 @@
 #include "engine/core/world.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/rect_transform.h"
-#include "game/level/bird.h"
-#include "game/level/bird_new.h"
-#include "game/level/bird_yellow.h"
 #include "game/level/level_controller.h"
 #include "game/level/level_solution.h"
 #include "game/level/level_stars.h"
 #include "game/level/monster.h"
+#include "game/level/pulled_bird.h"
 #include "game/level/score_script.h"
 
 #include <algorithm>
@@ -22,10 +20,8 @@
 namespace {
 
 bool IsDragging(const engine::GameObject& bird) {
-  if (const auto* b = bird.GetComponent<BirdNew>()) return b->IsDragging();
-  if (const auto* b = bird.GetComponent<Bird>()) return b->IsDragging();
-  if (const auto* b = bird.GetComponent<BirdYellow>()) return b->IsDragging();
-  return false;
+  const auto* b = bird.GetComponent<PulledBird>();
+  return b && b->IsDragging();
 }
 
 void SetActive(engine::GameObject* object, bool active) {

@@ -112,6 +112,15 @@ void RegisterLevelTypes() {
       .Working("age", &PointsPopup::age);
   r.Add<WaitingBird, Behaviour>("WaitingBird").Field("bird", &WaitingBird::bird);
 
+  // The fields every pulled bird shares, under the same names in each bird's files.
+  const auto pulledBirdFields = [](auto& type) -> auto& {
+    return type.Field("extraBirdRef", &PulledBird::extraBirdRef)
+        .Working("_startPosition", &PulledBird::_startPosition)
+        .Working("_rigidbody2D", &PulledBird::_rigidbody2D)
+        .Working("_spriteRenderer", &PulledBird::_spriteRenderer)
+        .Working("IsDragging", &PulledBird::isDragging_);
+  };
+
   r.Add<BirdHealth, Behaviour>("BirdHealth")
       .Working("health", &BirdHealth::health)
       .Working("lerpTimer", &BirdHealth::lerpTimer)
@@ -123,48 +132,33 @@ void RegisterLevelTypes() {
       .Method("RestoreHealth", &BirdHealth::RestoreHealth)
       .Method("UpdateHealthUI", &BirdHealth::UpdateHealthUI);
 
-  r.Add<BirdNew, Behaviour>("BirdNew")
-      .Field("pivot", &BirdNew::pivot)
-      .Field("springRange", &BirdNew::springRange)
-      .Field("maxVel", &BirdNew::maxVel)
-      .Working("mousePressDownPos", &BirdNew::mousePressDownPos)
-      .Working("forcep", &BirdNew::forcep)
-      .Working("rawInputMovement", &BirdNew::rawInputMovement)
-      .Field("_particleSystem", &BirdNew::_particleSystem)
-      .Field("nextBird", &BirdNew::nextBird)
-      .Field("PowerPullBar", &BirdNew::PowerPullBar)
-      .Field("maxPowerPullBar", &BirdNew::maxPowerPullBar)
-      .Working("currentPowerPullBar", &BirdNew::currentPowerPullBar)
-      .Field("extraBirdRef", &BirdNew::extraBirdRef)
-      .Working("_startPosition", &BirdNew::_startPosition)
-      .Working("_rigidbody2D", &BirdNew::_rigidbody2D)
-      .Working("_spriteRenderer", &BirdNew::_spriteRenderer)
-      .Working("IsDragging", &BirdNew::isDragging_)
+  pulledBirdFields(r.Add<BirdNew, Behaviour>("BirdNew")
+                       .Field("pivot", &BirdNew::pivot)
+                       .Field("springRange", &BirdNew::springRange)
+                       .Field("maxVel", &BirdNew::maxVel)
+                       .Working("mousePressDownPos", &BirdNew::mousePressDownPos)
+                       .Working("forcep", &BirdNew::forcep)
+                       .Working("rawInputMovement", &BirdNew::rawInputMovement)
+                       .Field("_particleSystem", &BirdNew::_particleSystem)
+                       .Field("nextBird", &BirdNew::nextBird)
+                       .Field("PowerPullBar", &BirdNew::PowerPullBar)
+                       .Field("maxPowerPullBar", &BirdNew::maxPowerPullBar)
+                       .Working("currentPowerPullBar", &BirdNew::currentPowerPullBar))
       .Field("canDrag", &BirdNew::canDrag)
       .Working("dis", &BirdNew::dis);
-  r.Add<Bird, Behaviour>("Bird")
-      .Field("redBird", &Bird::redBird)
-      .Field("yellowBird", &Bird::yellowBird)
-      .Field("_MaxLaunchForce", &Bird::_MaxLaunchForce)
-      .Field("_maxDragDistance", &Bird::_maxDragDistance)
-      .Field("Distance2", &Bird::Distance2)
-      .Field("_particleSystem", &Bird::_particleSystem)
-      .Field("nextBird", &Bird::nextBird)
-      .Field("extraBirdRef", &Bird::extraBirdRef)
-      .Working("_startPosition", &Bird::_startPosition)
-      .Working("_rigidbody2D", &Bird::_rigidbody2D)
-      .Working("_spriteRenderer", &Bird::_spriteRenderer)
-      .Working("IsDragging", &Bird::isDragging_);
-  r.Add<BirdYellow, Behaviour>("BirdYellow")
-      .Field("yellowBird", &BirdYellow::yellowBird)
-      .Field("redBird", &BirdYellow::redBird)
-      .Field("_launchForce", &BirdYellow::_launchForce)
-      .Field("_maxDragDistance", &BirdYellow::_maxDragDistance)
-      .Field("extraBirdRef", &BirdYellow::extraBirdRef)
-      .Working("_startPosition", &BirdYellow::_startPosition)
-      .Working("_rigidbody2D", &BirdYellow::_rigidbody2D)
-      .Working("_spriteRenderer", &BirdYellow::_spriteRenderer)
-      .Working("IsDragging", &BirdYellow::isDragging_);
+  pulledBirdFields(r.Add<Bird, Behaviour>("Bird")
+                       .Field("redBird", &Bird::redBird)
+                       .Field("yellowBird", &Bird::yellowBird)
+                       .Field("_MaxLaunchForce", &Bird::_MaxLaunchForce)
+                       .Field("_maxDragDistance", &Bird::_maxDragDistance)
+                       .Field("Distance2", &Bird::Distance2)
+                       .Field("_particleSystem", &Bird::_particleSystem)
+                       .Field("nextBird", &Bird::nextBird));
+  pulledBirdFields(r.Add<BirdYellow, Behaviour>("BirdYellow")
+                       .Field("yellowBird", &BirdYellow::yellowBird)
+                       .Field("redBird", &BirdYellow::redBird)
+                       .Field("_launchForce", &BirdYellow::_launchForce)
+                       .Field("_maxDragDistance", &BirdYellow::_maxDragDistance));
   r.Add<BirdMovementInput, Behaviour>("BirdMovementInput").Field("bird", &BirdMovementInput::bird);
   r.Add<DrawTrajectory, Behaviour>("DrawTrajectory")
       .Static("Instance", &DrawTrajectory::Instance)

@@ -23,6 +23,8 @@ class ServerProcess {
   int port() const { return port_; }
   /// Kills the server at once (SIGKILL: no chance to finish anything) and waits for it.
   void Kill();
+  /// The child's process id.
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -12,6 +12,7 @@
 #include "game/level/level_controller.h"
 #include "game/level/level_solution.h"
 #include "game/level/monster.h"
+#include "game/level/pulled_bird.h"
 #include "game/level/score_script.h"
 
 #include <algorithm>
@@ -122,8 +123,7 @@ LevelInfo LevelTrial::Inspect(const std::string& level) const {
   }
   const engine::GameObject* current = nullptr;
   for (const auto& go : scene.objects()) {
-    const bool bird = go->GetComponent<BirdNew>() || go->GetComponent<Bird>() || go->GetComponent<BirdYellow>();
-    if (bird && go->activeInHierarchy() && !handedTo.count(go.get())) {
+    if (go->GetComponent<PulledBird>() && go->activeInHierarchy() && !handedTo.count(go.get())) {
       current = go.get();
       break;
     }

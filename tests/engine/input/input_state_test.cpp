@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/input/input_gate.h"
 #include "engine/input/sdl_input.h"
 #include "tests/support/harness.h"
 
@@ -185,6 +186,34 @@ TEST(Input, JoystickButtonCodesThroughTheRunningGame) {
     EXPECT_TRUE(Input::GetKeyUp(code));
     EXPECT_FALSE(Input::GetKey(code));
   }
+}
+
+// A stand-in belongs to the input system of the runtime it was made in: it
+// nests, it outranks a closed gate, and it ends with its scope.
+TEST(Input, AStandInIsReadInsteadOfTheDeviceWhileItLives) {
+  vantor::testing::Harness h;
+  h.KeyDown("space");
+  h.Frames(1);
+  InputState recorded;
+  recorded.Queue(Key(InputEvent::Kind::KeyDown, "a"));
+  recorded.BeginFrame();
+  InputState inner;
+  ASSERT_TRUE(Input::GetKey("space"));
+  {
+    const InputStandIn outer(recorded);
+    EXPECT_FALSE(Input::GetKey("space")) << "the player's own key is not seen";
+    EXPECT_TRUE(Input::GetKeyDown("a"));
+    {
+      const InputStandIn nested(inner);
+      EXPECT_FALSE(Input::GetKey("a")) << "the innermost stand-in is read";
+    }
+    EXPECT_TRUE(Input::GetKey("a")) << "the outer one again once the inner ends";
+    InputGate::Close(&h);
+    EXPECT_TRUE(Input::GetKey("a")) << "recorded input plays on behind a closed gate";
+    InputGate::Open(&h);
+  }
+  EXPECT_TRUE(Input::GetKey("space"));
+  EXPECT_FALSE(Input::GetKey("a"));
 }
 
 TEST(SdlInput, KeyNamesAreTheLegacyNames) {

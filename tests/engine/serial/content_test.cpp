@@ -23,11 +23,37 @@ class Clicker : public engine::Behaviour {
   }
 };
 
+/// Fields declared in base classes and reflected by the derived type alone: a
+/// shared base that is not registered itself, and a mixin that is not a component.
+class SharedPart : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> partner;
+  float reach = 1;
+  int uses = 0;  // working state
+};
+struct Tally {
+  int limit = 3;
+};
+class Composite : public SharedPart, public Tally {
+ public:
+  std::string own = "own";
+  static void Register() {
+    engine::TypeRegistry::Instance()
+        .Add<Composite, engine::Behaviour>("Composite")
+        .Field("own", &Composite::own)
+        .Field("partner", &SharedPart::partner)
+        .Field("reach", &Composite::reach)
+        .Working("uses", &SharedPart::uses)
+        .Field("limit", &Tally::limit);
+  }
+};
+
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Probe::Register();
     Clicker::Register();
+    Composite::Register();
     Moments().clear();
     std::filesystem::create_directories(content_ / "templates");
     std::filesystem::create_directories(content_ / "scenes");
@@ -179,6 +205,41 @@ TEST_F(ContentTest, InstantiateCopiesAuthoredFieldsRemapsReferencesAndWakesInsid
   engine::GameObject* pair = engine::Instantiate(stored);
   EXPECT_TRUE(pair->activeInHierarchy());
   EXPECT_EQ(pair->GetComponent<Probe>()->other.get(), &pair->transform().GetChild(0)->gameObject());
+}
+
+TEST_F(ContentTest, FieldsInheritedFromBaseClassesAreReadCopiedAndShownLikeOwnOnes) {
+  ASSERT_TRUE(h.LoadText(R"({"objects": [
+      {"id": "a", "components": [{"type": "Composite", "own": "mine", "partner": {"ref": "b"}, "reach": 2.5,
+                                  "limit": 7}],
+       "children": [{"id": "b"}]}]})"));
+  auto* read = h.Find("a")->GetComponent<Composite>();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->own, "mine");
+  EXPECT_EQ(read->partner.get(), h.Find("b"));
+  EXPECT_EQ(read->reach, 2.5f);
+  EXPECT_EQ(read->limit, 7) << "a member of the second base, at an offset of its own";
+  read->uses = 4;
+
+  engine::GameObject* copy = engine::Instantiate(h.Find("a"));
+  ASSERT_NE(copy, nullptr);
+  auto* copied = copy->GetComponent<Composite>();
+  EXPECT_EQ(copied->own, "mine");
+  EXPECT_EQ(copied->partner.get(), &copy->transform().GetChild(0)->gameObject()) << "remapped into the copy";
+  EXPECT_EQ(copied->reach, 2.5f);
+  EXPECT_EQ(copied->limit, 7);
+  EXPECT_EQ(copied->uses, 0) << "working state starts fresh";
+
+  const auto shown = engine::InspectObject(*h.Find("a"))["components"][0]["fields"];
+  EXPECT_EQ(shown["limit"], 7);
+  EXPECT_EQ(shown["uses"], 4);
+  EXPECT_EQ(shown["reach"], 2.5);
+
+  h.log.Clear();
+  EXPECT_FALSE(h.LoadText(R"({"objects": [{"id": "c", "components": [{"type": "Composite", "limit": "many"}]}]})"));
+  EXPECT_EQ(
+      h.log.At(engine::LogLevel::Error),
+      (std::vector<std::string>{
+          "test.json: object 'c', field 'limit': expected an integer from -2147483648 to 2147483647, got a string"}));
 }
 
 TEST_F(ContentTest, BindingsCallTheNamedOperationWithItsArgument) {
