@@ -322,7 +322,20 @@ void Rigidbody::PlaceTriggers() {
     if (c->own_) c->FollowHost();
 }
 
+void Rigidbody::FollowColliderScales() {
+  // Only a transform touched since the last write-back can have changed its
+  // scale; the body's own write-back leaves every version at or below it.
+  std::vector<Collider*> rescaled;
+  for (Collider* c : colliders_) {
+    const Transform& ct = c->transform();
+    if (ct.version() > writtenVersion_ && ct.lossyScale() != c->builtScale_) rescaled.push_back(c);
+  }
+  // Each one leaves the body and joins it again with its new shape (mass and inertia follow).
+  for (Collider* c : rescaled) c->Rebuild();
+}
+
 void Rigidbody::BeforeStep(float dt) {
+  FollowColliderScales();
   if (joining_) JoinWorld();
   if (!inWorld_) return;
   Transform& t = transform();

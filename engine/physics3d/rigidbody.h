@@ -129,6 +129,8 @@ class Rigidbody final : public Component {
   /// After a step: pose to transform, velocities to fields.
   void AfterStep();
   void PlaceTriggers();
+  /// Builds again the shapes of colliders whose scale code changed since they were built.
+  void FollowColliderScales();
   void AddToWorld();
   void JoinWorld();
   void RemoveFromWorld();

@@ -4,6 +4,8 @@ namespace engine {
 
 void Button::OnPointerClick(const PointerEventData&) { Press(); }
 
+void Button::OnSubmit() { Press(); }
+
 void Button::Press() {
   if (IsInteractable()) onClick.Invoke();
 }

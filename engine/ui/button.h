@@ -14,6 +14,8 @@ class Button : public Selectable, public PointerClickHandler {
   void OnPointerClick(const PointerEventData& data) override;
   /// Runs onClick as a click would; nothing when not interactable.
   void Press();
+  /// "Submit" on the focused button presses it.
+  void OnSubmit() override;
 };
 
 }  // namespace engine

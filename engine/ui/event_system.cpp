@@ -121,6 +121,7 @@ void EventSystem::Process(Runtime& runtime) {
 
   if (UiInput().GetMouseButtonDown(0)) {
     pressPosition_ = data.pressPosition = at;
+    navigation_.PointerPressed();
     Selectable* selectable = nullptr;
     for (Transform* t = hitObject ? &hitObject->transform() : nullptr; t && !selectable; t = t->parent())
       if (auto* s = t->gameObject().GetComponent<Selectable>(); s && s->isActiveAndEnabled()) selectable = s;
@@ -138,6 +139,7 @@ void EventSystem::Process(Runtime& runtime) {
     pressed_.reset();
     clickTarget_.reset();
   }
+  navigation_.Update(runtime, *this);
 }
 
 }  // namespace engine

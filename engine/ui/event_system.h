@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ref.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/selectable.h"
 
@@ -30,7 +31,8 @@ class EventSystem {
   /// The event system of the current runtime's UI layer, or nullptr.
   static EventSystem* current();
 
-  /// One frame of pointer events over the canvases of the loaded scenes.
+  /// One frame of pointer events over the canvases of the loaded scenes, then
+  /// of focus navigation by keys and pads.
   void Process(Runtime& runtime);
   /// The top raycast target at a screen point, or nullptr.
   Graphic* Raycast(Runtime& runtime, Vector2 screen) const;
@@ -43,6 +45,8 @@ class EventSystem {
   void SetSelected(Selectable* selectable);
   /// The objects under the pointer, the hit first, then its parents.
   std::vector<GameObject*> hovered() const;
+  /// Whether the selected control shows the focus ring (keys or pads in use).
+  bool showsFocus() const { return navigation_.showsFocus(); }
 
  private:
   Ref<GameObject> Handler(GameObject* from, bool (*has)(GameObject&)) const;
@@ -57,6 +61,7 @@ class EventSystem {
   Ref<GameObject> clickTarget_;
   Ref<Selectable> selected_;
   Vector2 pressPosition_{0, 0};
+  FocusNavigation navigation_;
 };
 
 }  // namespace engine

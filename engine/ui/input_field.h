@@ -62,6 +62,9 @@ class InputField : public Selectable {
 
   void OnSelect() override;
   void OnDeselect() override;
+  /// While editing, left and right move the caret.
+  bool KeepsMove(Vector2 direction) const override { return focused_ && direction.x != 0; }
+  bool IsTyping() const override { return focused_; }
   /// A press starts editing, or moves the caret to the press while editing.
   void OnPointerDown(const PointerEventData& data) override;
   void Update() override;

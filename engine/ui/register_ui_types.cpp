@@ -50,7 +50,8 @@ void RegisterUiTypes() {
       .Field("highlightedColor", &Selectable::highlightedColor)
       .Field("pressedColor", &Selectable::pressedColor)
       .Field("selectedColor", &Selectable::selectedColor)
-      .Field("disabledColor", &Selectable::disabledColor);
+      .Field("disabledColor", &Selectable::disabledColor)
+      .Field("firstSelected", &Selectable::firstSelected);
   types.Add<Button, Selectable>("Button").Field("onClick", &Button::onClick).Method("Press", &Button::Press);
   types.Add<Slider, Selectable>("Slider")
       .Field("minValue", &Slider::minValue)

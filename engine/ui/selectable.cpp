@@ -1,6 +1,7 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -8,6 +9,13 @@ namespace engine {
 void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
+
+void Selectable::OnEnable() {
+  if (!firstSelected) return;
+  if (EventSystem* events = EventSystem::current()) events->SetSelected(this);
+}
+
+bool Selectable::KeepsMove(Vector2) const { return false; }
 
 Color Selectable::stateColor() const {
   if (!IsInteractable()) return disabledColor;

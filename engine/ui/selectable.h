@@ -26,6 +26,9 @@ class Selectable : public Behaviour,
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color selectedColor{0.96f, 0.96f, 0.96f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  /// The control a screen or panel gives the focus to as it appears, so keys
+  /// and pads start from it.
+  bool firstSelected = false;
 
   /// Enabled, on an active object, and interactable.
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
@@ -41,8 +44,16 @@ class Selectable : public Behaviour,
   /// The event system gave this control the focus, or took it away.
   virtual void OnSelect() {}
   virtual void OnDeselect() {}
+  /// "Submit" went down while this control had the focus.
+  virtual void OnSubmit() {}
+  /// Whether a move of the focus that way (screen, y up) is the control's own
+  /// (a slider's value, a caret) rather than a step to another control.
+  virtual bool KeepsMove(Vector2 direction) const;
+  /// Whether keys type into this control now, so letters and space are not navigation.
+  virtual bool IsTyping() const { return false; }
 
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  protected:

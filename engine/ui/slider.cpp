@@ -54,6 +54,8 @@ void Slider::OnPointerDown(const PointerEventData& data) {
   if (IsInteractable()) SetFromScreen(data.position.x);
 }
 
+void Slider::OnSelect() { selectedFrame_ = Time::frameCount(); }
+
 void Slider::Start() { SetValueWithoutNotify(value_); }
 
 int Slider::Push() const {
@@ -74,7 +76,7 @@ void Slider::Update() {
   if (!IsInteractable()) return;
   // Held after a press on the track: the value follows the pointer.
   if (pointerDown_) SetFromScreen(UiInput().pointerPosition().x);
-  const int push = selected_ ? Push() : 0;
+  const int push = selected_ && selectedFrame_ != Time::frameCount() ? Push() : 0;
   if (push == 0) {
     heldPush_ = 0;
     return;

@@ -33,6 +33,10 @@ class Slider : public Selectable {
   void SetValueWithoutNotify(float value);
 
   void OnPointerDown(const PointerEventData& data) override;
+  /// Left and right change the value; up and down move the focus on.
+  bool KeepsMove(Vector2 direction) const override { return direction.x != 0; }
+  /// The press that brings the focus here does not also change the value.
+  void OnSelect() override;
   void Start() override;
   void Update() override;
 
@@ -49,6 +53,7 @@ class Slider : public Selectable {
 
   float value_ = 0;
   int heldPush_ = 0;
+  int selectedFrame_ = -1;
   float repeatIn_ = 0;
 };
 

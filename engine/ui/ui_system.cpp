@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_paint.h"
 
@@ -23,6 +24,28 @@ void ForEach(const std::vector<Scene*>& scenes, F&& visit) {
     for (T* t : components)
       if (t->isActiveAndEnabled()) visit(*t);
   }
+}
+
+/// A ring around the focused control, outside its rectangle so its caption
+/// stays clear; elements drawn later (a panel on top) cover it. White between
+/// two dark edges, so it shows on light and dark art alike and is not taken
+/// for the screens' gold marks.
+void PaintFocusRing(UiPaint& paint, const Rect& r) {
+  constexpr float kGap = 3;
+  constexpr float kEdge = 3;
+  constexpr float kWidth = 8;
+  const Color white{1, 1, 1, 1};
+  const Color dark{0.17f, 0.11f, 0.09f, 1};
+  const auto ring = [&](float out, float width, const Color& c) {
+    const Vector2 lo = r.min - Vector2{out, out};
+    const Vector2 size = r.size + Vector2{2 * out, 2 * out};
+    paint.FillRect({lo, {size.x, width}}, c);
+    paint.FillRect({{lo.x, lo.y + size.y - width}, {size.x, width}}, c);
+    paint.FillRect({{lo.x, lo.y + width}, {width, size.y - 2 * width}}, c);
+    paint.FillRect({{lo.x + size.x - width, lo.y + width}, {width, size.y - 2 * width}}, c);
+  };
+  ring(kGap + 2 * kEdge + kWidth, 2 * kEdge + kWidth, dark);
+  ring(kGap + kEdge + kWidth, kWidth, white);
 }
 
 }  // namespace
@@ -79,6 +102,9 @@ void UiSystem::DrawOverlay(Painter& painter, const std::vector<Scene*>& scenes) 
       // Selection and caret lie under the field's text, which its children draw.
       if (auto* field = element.object->GetComponent<InputField>(); field && field->isActiveAndEnabled())
         field->PaintCaret(paint);
+      if (Selectable* s = events_.selected();
+          s && events_.showsFocus() && &s->gameObject() == element.object && s->isActiveAndEnabled() && element.rect)
+        PaintFocusRing(paint, element.rect->screenRect());
     }
 }
 

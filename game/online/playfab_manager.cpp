@@ -121,6 +121,7 @@ void PlayfabManager::GetLeaderbard() {
 }
 
 void PlayfabManager::OnLeaderboardGet(const backend::GetLeaderboardResult& result) {
+  if (engine::GameObject* note = emptyNote.get()) note->SetActive(result.leaderboard.empty());
   if (rowsParent)
     for (engine::Transform* row : rowsParent->children()) engine::Destroy(&row->gameObject());
   for (const backend::LeaderboardEntry& entry : result.leaderboard) {

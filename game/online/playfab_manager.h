@@ -27,6 +27,8 @@ class PlayfabManager : public ScoreSubmitter {
   /// One row; its active hierarchy holds the place, name and score labels in that order.
   engine::Ref<engine::GameObject> rowTemplate;
   engine::Ref<engine::Transform> rowsParent;
+  /// Shown in place of the rows while the board has no entries (a first player's empty board).
+  engine::Ref<engine::GameObject> emptyNote;
   engine::Ref<engine::Text> messageText;
   bool _hasLoggedIn = false;
 

@@ -17,6 +17,7 @@ void RegisterOnlineTypes() {
       .Field("inputName", &PlayfabManager::inputName)
       .Field("rowTemplate", &PlayfabManager::rowTemplate)
       .Field("rowsParent", &PlayfabManager::rowsParent)
+      .Field("emptyNote", &PlayfabManager::emptyNote)
       .Field("messageText", &PlayfabManager::messageText)
       .Working("_hasLoggedIn", &PlayfabManager::_hasLoggedIn)
       .Method("login", &PlayfabManager::login)

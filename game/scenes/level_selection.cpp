@@ -65,6 +65,17 @@ void LevelButton::Update() {
 void PanelSwitch::ShowOnly(int index) {
   for (size_t i = 0; i < panels.size(); ++i)
     if (engine::GameObject* panel = panels[i].get()) panel->SetActive(static_cast<int>(i) == index);
+  ShowMarkers();
+}
+
+void PanelSwitch::Start() { ShowMarkers(); }
+
+void PanelSwitch::ShowMarkers() {
+  for (size_t i = 0; i < markers.size(); ++i) {
+    engine::GameObject* marker = markers[i].get();
+    const engine::GameObject* panel = i < panels.size() ? panels[i].get() : nullptr;
+    if (marker) marker->SetActive(panel && panel->activeSelf());
+  }
 }
 
 void PanelSwitch::HideAll() { ShowOnly(-1); }

@@ -84,13 +84,20 @@ class LevelButton : public engine::Behaviour {
 };
 
 /// Shows one of its panels and hides the others (pages of buttons, sub-menus).
+/// Marker i (a tab's highlight) shows exactly while panel i does, from the
+/// first frame on.
 class PanelSwitch : public engine::Behaviour {
  public:
   std::vector<engine::Ref<engine::GameObject>> panels;
+  std::vector<engine::Ref<engine::GameObject>> markers;
 
   /// Shows panel `index` alone; an index outside the list hides them all.
   void ShowOnly(int index);
   void HideAll();
+  void Start() override;
+
+ private:
+  void ShowMarkers();
 };
 
 /// Moves on to the next level when the player's bird reaches it (a goal area).

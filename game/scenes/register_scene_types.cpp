@@ -47,6 +47,7 @@ void RegisterSceneTypes() {
       .Working("bestStars", &LevelButton::bestStars);
   r.Add<PanelSwitch, Behaviour>("PanelSwitch")
       .Field("panels", &PanelSwitch::panels)
+      .Field("markers", &PanelSwitch::markers)
       .Method("ShowOnly", &PanelSwitch::ShowOnly)
       .Method("HideAll", &PanelSwitch::HideAll);
   r.Add<MoveToNextLevel, Behaviour>("MoveToNextLevel").Working("nextSceneLoad", &MoveToNextLevel::nextSceneLoad);

@@ -69,16 +69,34 @@ def label(id_, t, pos, size, font=40, color=INK, align="MiddleCenter", anchor=(0
     return obj(id_, [rt(pos, size, anchor), text(t, font, color, align)])
 
 
-def button(id_, caption, pos, onclick, size=(420, 104), anchor=(0.5, 0.5), font=42):
+def pressable(onclick, first):
+    """A button's presses; `first` marks the control keys and pads start from on its screen or panel."""
+    b = {"type": "Button", "onClick": onclick}
+    if first:
+        b["firstSelected"] = True
+    return b
+
+
+def button(id_, caption, pos, onclick, size=(420, 104), anchor=(0.5, 0.5), font=42, first=False):
     """A menu button: the MenuButton template with its place, caption and presses."""
     return obj(id_, [rt(pos, size, anchor), {"type": "Text", "text": caption, "fontSize": font},
-                     {"type": "Button", "onClick": onclick}], template="MenuButton", name=id_)
+                     pressable(onclick, first)], template="MenuButton", name=id_)
 
 
-def icon_button(id_, icon, pos, onclick, size=110, anchor=(0.5, 0.5)):
+def icon_button(id_, icon, pos, onclick, size=110, anchor=(0.5, 0.5), first=False):
     return obj(id_, [rt(pos, (size, size), anchor), image(SPRITES + "button_round.svg", raycast=True),
-                     {"type": "Button", "onClick": onclick}],
+                     pressable(onclick, first)],
                [obj(id_ + "Icon", [rt((0, 4), (size * 0.5, size * 0.5)), image(SPRITES + icon)])])
+
+
+def skip_hint(id_, caption, pos, target, anchor=(0.5, 0), size=(600, 60), font=34):
+    """A screen's "tap" hint, also its skip for keys: the focus starts on it, so
+    "Submit" (enter, space) moves on as a tap does. Loads through the screen's
+    SceneManaging on "flow"."""
+    return obj(id_, [rt(pos, size, anchor), dict(text(caption, font, WHITE), raycastTarget=True),
+                     {"type": "Button", "firstSelected": True, "normalColor": WHITE, "highlightedColor": WHITE,
+                      "pressedColor": WHITE, "selectedColor": WHITE,
+                      "onClick": [call("flow", "SceneManaging", "ChangeScene", target)]}])
 
 
 def canvas(id_, order, children, **extra):
@@ -148,12 +166,14 @@ def templates():
 
 def slider(id_, y):
     return obj(id_ + "Row", [rt((0, y), (720, 90))], [
-        label(id_ + "Label", {"musicVolume": "Music", "effectsVolume": "Effects"}[id_], (-230, 0), (260, 80), 40, INK, "MiddleLeft"),
-        obj(id_, [rt((120, 0), (440, 34)), image(SPRITES + "bar_fill.svg", "#1a2b40c0", True),
+        label(id_ + "Label", {"musicVolume": "Music", "effectsVolume": "Effects"}[id_], (-240, 0), (260, 80), 40, INK, "MiddleLeft"),
+        # The track ends short of the board's rim, so the handle at full volume stays on the board.
+        obj(id_, [rt((100, 0), (400, 34)), image(SPRITES + "bar_fill.svg", "#1a2b40c0", True),
                   {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "keyStep": 0.1,
                    "fillRect": {"ref": id_ + "Fill", "component": "RectTransform"},
                    "handleRect": {"ref": id_ + "Handle", "component": "RectTransform"},
-                   "normalColor": WHITE, "highlightedColor": "#ffffffff", "selectedColor": "#ffffffff"}], [
+                   "normalColor": WHITE, "highlightedColor": "#ffffffff", "selectedColor": "#ffffffff"}
+                  | ({"firstSelected": True} if id_ == "musicVolume" else {})], [
             obj(id_ + "Fill", [rt((0, 0), (0, -8), (0, 0), (0, 0.5), (1, 1)), image(SPRITES + "bar_fill.svg", "#6cc644ff")]),
             obj(id_ + "Handle", [rt((0, 0), (72, 72), (1, 0.5)), image(SPRITES + "button_round.svg", raycast=True)]),
         ]),
@@ -168,17 +188,17 @@ def settings_panel():
                              "fullscreenCheck": {"ref": "fullscreenTick"},
                              "fullscreenRow": {"ref": "fullscreenRow"}},
                             {"type": "PanelSwitch", "panels": [{"ref": "settings"}]}], [
-      obj("settingsBoard", [rt((0, 0), (860, 620)), image(SPRITES + "panel.svg", raycast=True)], [
-        label("settingsTitle", "Settings", (0, 220), (700, 90), 64),
-        slider("musicVolume", 95),
-        slider("effectsVolume", -15),
-        obj("fullscreenRow", [rt((0, -125), (720, 90))], [
-            label("fullscreenLabel", "Full screen", (-130, 0), (460, 80), 40, INK, "MiddleLeft"),
-            obj("fullscreenBox", [rt((300, 0), (84, 84)), image(SCREENS + "checkbox.svg", raycast=True),
+      obj("settingsBoard", [rt((0, 0), (860, 680)), image(SPRITES + "panel.svg", raycast=True)], [
+        label("settingsTitle", "Settings", (0, 245), (700, 90), 64),
+        slider("musicVolume", 115),
+        slider("effectsVolume", 5),
+        obj("fullscreenRow", [rt((0, -105), (720, 90))], [
+            label("fullscreenLabel", "Full screen", (-140, 0), (460, 80), 40, INK, "MiddleLeft"),
+            obj("fullscreenBox", [rt((258, 0), (84, 84)), image(SCREENS + "checkbox.svg", raycast=True),
                                   {"type": "Button", "onClick": [call("settings", "SettingsPanel", "ToggleFullscreen")]}],
                 [obj("fullscreenTick", [rt((0, 0), (64, 64)), image(SCREENS + "check.svg")])]),
         ]),
-        button("settingsDone", "Done", (0, -235), [call("settings", "PanelSwitch", "HideAll")], (320, 96)),
+        button("settingsDone", "Done", (0, -240), [call("settings", "PanelSwitch", "HideAll")], (320, 96)),
       ])], name="SettingsPanel", active=False)
 
 
@@ -189,7 +209,7 @@ def in_game_menu():
             ("levels", "Levels", [call("menu", "InGameMenu", "Back")]),
             ("settingsButton", "Settings", [call("menu", "PanelSwitch", "ShowOnly", 0)]),
             ("mainMenu", "Main menu", [call("menu", "SceneManaging", "ChangeScene", 1)])]
-    buttons = [button(i, c, (0, 195 - 113 * k), b, (440, 100)) for k, (i, c, b) in enumerate(rows)]
+    buttons = [button(i, c, (0, 195 - 113 * k), b, (440, 100), first=(k == 0)) for k, (i, c, b) in enumerate(rows)]
     panel = obj("pausePanel", [stretch(), image(color=DIM, raycast=True)], [
         obj("pauseBoard", [rt((0, -10), (700, 860)), image(SPRITES + "panel.svg", raycast=True)], [
             label("pauseTitle", "Paused", (0, 318), (600, 100), 72),
@@ -229,11 +249,12 @@ def startup():
                 position=[0, -1.25, 0]),
             obj("presents", [{"type": "TextMesh", "text": "presents", "fontSize": 48, "color": "#ffffffff"},
                              {"type": "MeshRenderer", "sortingOrder": 2}], position=[0, -2.35, 0]),
+            obj("flow", [{"type": "SceneManaging"}]),
             obj("intro", [{"type": "brimdalecontrol"}, {"type": "levelloader",
                                                          "transition": {"ref": "transition", "component": "Animator"},
                                                          "transitionTime": 1}]),
             transition,
-            canvas("hints", 5, [label("skipHint", "Tap to skip", (0, 48), (600, 60), 34, WHITE, anchor=(0.5, 0))]),
+            canvas("hints", 5, [skip_hint("skipHint", "Tap to skip", (0, 48), 78)]),
             fader()]
 
 
@@ -242,12 +263,13 @@ def demo():
     return [obj("attract", [{"type": "AttractPlay", "level": "Level1", "script": "solutions/Level1.json",
                              "cycleSeconds": 13, "dropTypes": drop},
                             {"type": "brimdaledemo"}]),
+            obj("flow", [{"type": "SceneManaging"}]),
             canvas("title", 5, [
                 title((0, -40), 900, 200),
                 obj("demoTag", [rt((-170, -60), (240, 70), (1, 1)), image(SPRITES + "bar_fill.svg", "#e63b2eff")],
                     [label("demoTagText", "DEMO", (0, 0), (240, 70), 40, WHITE)]),
                 obj("tapBand", [rt((0, 90), (760, 110), (0.5, 0)), image(SPRITES + "button.svg")],
-                    [label("tapText", "Tap to play", (0, 4), (760, 110), 56, WHITE)]),
+                    [skip_hint("tapText", "Tap to play", (0, 4), 1, (0.5, 0.5), (760, 110), 56)]),
             ]),
             fader()]
 
@@ -261,17 +283,19 @@ def menu():
             ("settingsButton", "Settings", [call("flow", "PanelSwitch", "ShowOnly", 2)]),
             ("credits", "Credits", [call("flow", "MainMenu", "Credits")]),
             ("quit", "Quit", [call("flow", "MainMenu", "QuitGame")])]
-    buttons = [button(i, c, (-235 + 470 * (k % 2), 95 - 122 * (k // 2)), b, (440, 104)) for k, (i, c, b) in enumerate(grid)]
+    # Keys and pads start on Continue: Play starts over and wipes the progress.
+    buttons = [button(i, c, (-235 + 470 * (k % 2), 95 - 122 * (k // 2)), b, (440, 104), first=(i == "continue"))
+               for k, (i, c, b) in enumerate(grid)]
     extras = [("flappy", "Flappy bird", 79), ("clown", "Clown", 80), ("launchers", "Launchers", 81),
               ("slingshot", "Slingshot", 82), ("water", "Water", 83), ("crates", "Crates", 84),
               ("prediction", "Prediction", 85)]
-    extra_buttons = [button(i, c, (-215 + 430 * (k % 2), 185 - 118 * (k // 2)),
-                            [call("flow", "SceneManaging", "ChangeScene", n)], (400, 100), font=38)
+    extra_buttons = [button(i, c, (-215 + 430 * (k % 2), 120 - 118 * (k // 2)),
+                            [call("flow", "SceneManaging", "ChangeScene", n)], (400, 100), font=38, first=(k == 0))
                      for k, (i, c, n) in enumerate(extras)]
     extras_panel = obj("extras", [stretch(), image(color=DIM, raycast=True)], [
-        obj("extrasBoard", [rt((0, -10), (960, 820)), image(SPRITES + "panel.svg", raycast=True)], [
-            label("extrasTitle", "Extras", (0, 315), (700, 100), 68),
-        ] + extra_buttons + [button("extrasBack", "Back", (215, -169), [call("flow", "PanelSwitch", "HideAll")],
+        obj("extrasBoard", [rt((0, 55), (960, 690)), image(SPRITES + "panel.svg", raycast=True)], [
+            label("extrasTitle", "Extras", (0, 250), (700, 100), 68),
+        ] + extra_buttons + [button("extrasBack", "Back", (215, -234), [call("flow", "PanelSwitch", "HideAll")],
                                     (400, 100))]),
     ], active=False)
     settings = {"id": "menuSettings", "template": "SettingsPanel"}
@@ -282,7 +306,7 @@ def menu():
         {"id": "leaderboard", "template": "LeaderboardPanel"},
         canvas("leaderboardTop", 11, [button("leaderboardClose", "Close", (0, 90), [call("flow", "PanelSwitch",
                                                                                       "HideAll")],
-                                             (320, 100), (0.5, 0))]),
+                                             (320, 100), (0.5, 0), first=True)]),
     ], active=False)
     return [camera(), backdrop(), music(),
             obj("birdArt", [{"type": "SpriteRenderer", "sprite": SPRITES + "bird_red.svg", "sortingOrder": 3}],
@@ -318,8 +342,8 @@ def level_select():
                      for s in range(3)]
             tiles.append(obj(bid, [rt((-735 + 210 * col, 175 - 215 * row), (176, 176)),
                                    image(SCREENS + "level_tile.svg", raycast=True),
-                                   {"type": "Button", "onClick": [call("flow", "SceneManaging", "ChangeScene", n + 2)],
-                                    "disabledColor": "#b8b0a0ff"},
+                                   dict(pressable([call("flow", "SceneManaging", "ChangeScene", n + 2)], n == 1),
+                                        disabledColor="#b8b0a0ff"),
                                    {"type": "LevelButton", "level": n, "button": {"ref": bid, "component": "Button"},
                                     "lockIcon": {"ref": bid + "Lock"}, "caption": {"ref": bid + "Number"},
                                     "starRow": {"ref": bid + "Stars"},
@@ -331,13 +355,17 @@ def level_select():
         pages.append(obj("page%d" % (page + 1), [stretch()], tiles, active=(page == 0)))
     tabs = [("tab1", "1 - 24", "Levels1to25", 0), ("tab2", "25 - 48", "Levels25to48", 1),
             ("tab3", "49 - 72", "Levels49to72", 2)]
+    # The tab of the page on show stands on a gold plate (drawn before the tabs, so behind them).
+    tab_marks = [obj(i + "Mark", [rt((-330 + 330 * k, 70), (336, 128), (0.5, 0)), image(SCREENS + "tab_marker.svg")],
+                     active=(k == 0)) for k, (i, c, m, p) in enumerate(tabs)]
     tab_buttons = [button(i, c, (-330 + 330 * k, 70), [call("flow", "levelselectionmenucredsbuts", m),
                                                       call("flow", "PanelSwitch", "ShowOnly", p)],
                           (300, 96), (0.5, 0), 38) for k, (i, c, m, p) in enumerate(tabs)]
     return [camera(), backdrop(), music(),
             obj("flow", [{"type": "LevelSelection", "lvlButtons": level_buttons}, {"type": "SceneManaging"},
                          {"type": "levelselectionmenucredsbuts"}, {"type": "DeletePreferences"},
-                         {"type": "PanelSwitch", "panels": [{"ref": "page1"}, {"ref": "page2"}, {"ref": "page3"}]}]),
+                         {"type": "PanelSwitch", "panels": [{"ref": "page1"}, {"ref": "page2"}, {"ref": "page3"}],
+                          "markers": [{"ref": i + "Mark"} for i, c, m, p in tabs]}]),
             canvas("selectCanvas", 5, [
                 obj("titleBand", [rt((0, -40), (760, 120), (0.5, 1), (0.5, 1)), image(SPRITES + "bar_fill.svg", SHADOW)],
                     [label("title", "Choose a level", (0, 0), (760, 120), 64, WHITE)]),
@@ -346,7 +374,7 @@ def level_select():
                 button("creditsButton", "Credits", (-200, -100), [call("flow", "levelselectionmenucredsbuts", "Credits")],
                        (300, 96), (1, 1), 38),
                 obj("pages", [rt((0, 10), (1760, 680))], pages),
-            ] + tab_buttons),
+            ] + tab_marks + tab_buttons),
             fader()]
 
 
@@ -383,12 +411,13 @@ def credits():
         f.write("\n")
     return [camera(), backdrop(), music(),
             obj("shade", [{"type": "SpriteRenderer", "sprite": SCREENS + "blackout.svg", "color": "#1a2b4088",
-                           "sortingLayer": "Foreground", "sortingOrder": 0}], scale=[11, 12, 1]),
+                           "sortingLayer": "Foreground", "sortingOrder": 0}], scale=[24, 12, 1]),
             obj("roll", [{"type": "Animator", "controller": "animation/credits_roll.json"},
                          {"type": "Credit_Return_Menu"}, {"type": "exitcredits"}], lines, position=[0, start, 0]),
             obj("exits", [{"type": "creditexit"}]),
-            canvas("creditsCanvas", 5, [label("exitHint", "Tap to return to the menu", (0, -50), (900, 60), 34, WHITE,
-                                              anchor=(0.5, 1))]),
+            obj("flow", [{"type": "SceneManaging"}]),
+            canvas("creditsCanvas", 5, [skip_hint("exitHint", "Tap to return to the menu", (0, -50), 1, (0.5, 1),
+                                                  (900, 60))]),
             fader()]
 
 
@@ -411,11 +440,11 @@ def how_to_play():
             obj("step%dCaption" % (k + 1), [rt((0, -185), (280, 90)), text(caption, 30, "#5e371fff", "UpperCenter")]),
         ]))
     return [camera(), backdrop(), music(),
-            obj("flow", [{"type": "howtoplaycontrol"}]),
+            obj("flow", [{"type": "howtoplaycontrol"}, {"type": "SceneManaging"}]),
             canvas("howCanvas", 5, [
                 obj("titleBand", [rt((0, -40), (760, 120), (0.5, 1), (0.5, 1)), image(SPRITES + "bar_fill.svg", SHADOW)],
                     [label("title", "How to play", (0, 0), (760, 120), 64, WHITE)]),
-            ] + cards + [label("continueHint", "Tap to continue", (0, 60), (600, 60), 36, WHITE, anchor=(0.5, 0))]),
+            ] + cards + [skip_hint("continueHint", "Tap to continue", (0, 60), 1, font=36)]),
             fader()]
 
 

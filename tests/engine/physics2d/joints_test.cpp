@@ -58,11 +58,9 @@ class Swing final : public Behaviour {
     high = std::max(high, angle);
     JointMotor2D motor = hinge->motor();
     // Box2D holds a limit to within a fraction of a degree.
-    if (angle >= hinge->limits().max - 0.5f && motor.motorSpeed > 0) {
-      motor.motorSpeed = -motor.motorSpeed;
-      hinge->SetMotor(motor);
-      ++reversals;
-    } else if (angle <= hinge->limits().min + 0.5f && motor.motorSpeed < 0) {
+    const bool atMax = angle >= hinge->limits().max - 0.5f && motor.motorSpeed > 0;
+    const bool atMin = angle <= hinge->limits().min + 0.5f && motor.motorSpeed < 0;
+    if (atMax || atMin) {
       motor.motorSpeed = -motor.motorSpeed;
       hinge->SetMotor(motor);
       ++reversals;

@@ -15,11 +15,11 @@ SpriteImage Discs(int w, int hgt, std::vector<std::tuple<float, float, float>> d
   image.width = w;
   image.height = hgt;
   image.pixelsPerUnit = ppu;
-  image.rgba.assign(static_cast<size_t>(w * hgt * 4), 0);
+  image.rgba.assign(static_cast<size_t>(w) * hgt * 4, 0);
   for (int y = 0; y < hgt; ++y)
     for (int x = 0; x < w; ++x)
       for (auto [cx, cy, r] : discs)
-        if (std::hypot(x + 0.5f - cx, y + 0.5f - cy) <= r) image.rgba[static_cast<size_t>((y * w + x) * 4 + 3)] = 255;
+        if (std::hypot(x + 0.5f - cx, y + 0.5f - cy) <= r) image.rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] = 255;
   return image;
 }
 

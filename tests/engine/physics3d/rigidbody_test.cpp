@@ -143,6 +143,40 @@ TEST_F(RigidbodyTest, ShapesComeToRestOnTheGroundAtTheirSize) {
   }
 }
 
+TEST_F(RigidbodyTest, ScalingACollidersObjectByCodeResizesTheBodysShape) {
+  struct Case {
+    const char* name;
+    bool onChild;  // the collider on a child of the body's object, else on the body's own
+    Vector3 scale;
+    float restingY;  // of the body, at rest on the ground after the scale change
+  };
+  const Case cases[] = {
+      {"ball on the body grown to radius 1", false, {2, 2, 2}, 1.0f},
+      {"ball on the body shrunk to radius 0.25", false, {0.5f, 0.5f, 0.5f}, 0.25f},
+      {"box on a child stretched 3 high", true, {1, 3, 1}, 1.5f},
+  };
+  for (const Case& c : cases) {
+    h.runtime().ResetActiveScene("Test");
+    Ground();
+    GameObject& go = Object(c.name, {0, 2, 0});
+    auto& rb = go.AddComponent<Rigidbody>();
+    rb.SetConstraints(RigidbodyConstraints::FreezeRotation);
+    GameObject* shaped = &go;
+    if (c.onChild) {
+      shaped = &h.scene().CreateObject("Child", &go.transform());
+      shaped->AddComponent<BoxCollider>();
+    } else {
+      shaped->AddComponent<SphereCollider>();
+    }
+    Steps(120);
+    ASSERT_NEAR(go.transform().position().y, 0.5f, 0.03f) << c.name << ": at rest at its first size";
+    shaped->transform().SetLocalScale(c.scale);
+    Steps(150);
+    EXPECT_NEAR(go.transform().position().y, c.restingY, 0.03f) << c.name;
+    EXPECT_LT(glm::length(rb.velocity()), 0.05f) << c.name;
+  }
+}
+
 TEST_F(RigidbodyTest, BodiesStartWherePutAndLeaveTheWorldWhileSwitchedOff) {
   Ground();
   GameObject& box = Box("Box", {0, 5, 0});

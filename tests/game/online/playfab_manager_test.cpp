@@ -147,6 +147,21 @@ TEST_F(PlayfabManagerTest, ALaterAnswerReplacesTheRows) {
   EXPECT_TRUE(Rows().empty()) << "an empty answer removes the old rows";
 }
 
+TEST_F(PlayfabManagerTest, AnEmptyBoardSaysSoUntilItHasEntries) {
+  EnsureTitle();
+  PlayfabManager& manager = PlaceBoard();
+  EXPECT_FALSE(Obj("EmptyNote").activeSelf()) << "nothing is said before the answer";
+  Settle();
+  EXPECT_TRUE(Obj("EmptyNote").activeSelf());
+  EXPECT_TRUE(Rows().empty());
+
+  AddPlayer("first", "First", 100);
+  manager.GetLeaderbard();
+  Settle();
+  EXPECT_FALSE(Obj("EmptyNote").activeSelf());
+  EXPECT_EQ(Rows().size(), 1u);
+}
+
 struct MessageCase {
   const char* label;
   std::vector<std::pair<std::string, std::string>> data;

@@ -94,6 +94,21 @@ TEST_F(LevelSelectTest, AnOpenButtonLoadsItsLevelAndAPageButtonShowsItsPage) {
   EXPECT_EQ(ActiveIndex(), ScenePlan::Level(50));
 }
 
+TEST_F(LevelSelectTest, TheTabOfThePageOnShowIsMarked) {
+  Open();
+  const auto marked = [this] {
+    std::string out;
+    for (const char* tab : {"tab1", "tab2", "tab3"})
+      if (h->Find(std::string(tab) + "Mark")->activeInHierarchy()) out += tab;
+    return out;
+  };
+  EXPECT_EQ(marked(), "tab1") << "the first page shows when the screen opens";
+  for (const char* tab : {"tab3", "tab2", "tab2", "tab1"}) {
+    Get<engine::Button>(tab).Press();
+    EXPECT_EQ(marked(), tab);
+  }
+}
+
 TEST_F(LevelSelectTest, TheKeyMWipesTheGamesKeysButNotTheEnginesSettings) {
   engine::PlayerPrefs::SetInt("levelAt", 20);
   engine::PlayerPrefs::SetInt("HighScore", 12345);

@@ -162,6 +162,55 @@ TEST_F(MenusTest, ThePauseButtonHoldsTheLevelStillUntilResumedOrLeft) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
 }
 
+TEST_F(MenusTest, KeysAlonePlayFromTheMenuIntoALevelThroughItsPauseMenuAndOutOfTheGameOverScreen) {
+  const auto tap = [&](const char* key) {
+    h->Press(key);
+    h->Frames(1);
+  };
+  // The file id of the focused control among those named here.
+  const auto focused = [&]() -> std::string {
+    engine::Selectable* s = engine::EventSystem::current()->selected();
+    for (const char* id : {"play", "continue", "howTo", "level1", "pauseButton", "resume", "restart", "levels",
+                           "levelsButton", "menuButton"})
+      if (s && h->Find(id) == &s->gameObject()) return id;
+    return s ? "another" : "";
+  };
+  Open("Menu");
+  EXPECT_EQ(focused(), "continue") << "keys start on Continue, which keeps the progress";
+  tap("down");  // shows the focus
+  tap("left");  // the buttons stand in two columns: Play beside Continue
+  EXPECT_EQ(focused(), "play");
+  tap("down");
+  EXPECT_EQ(focused(), "howTo");
+  tap("up");
+  tap("right");
+  EXPECT_EQ(focused(), "continue");
+  tap("return");
+  ASSERT_EQ(ActiveName(), "LevelSelect");
+  h->Frames(1);
+  EXPECT_EQ(focused(), "level1");
+  tap("return");
+  ASSERT_EQ(ActiveName(), "Level1");
+  h->Frames(1);
+  tap("up");  // nothing is focused in play: the first press finds the pause button
+  EXPECT_EQ(focused(), "pauseButton");
+  tap("return");
+  ASSERT_TRUE(h->Find("pausePanel")->activeInHierarchy());
+  EXPECT_EQ(focused(), "resume") << "the menu that opens takes the focus";
+  for (int i = 0; i < 2; ++i) tap("down");
+  EXPECT_EQ(focused(), "levels");
+  tap("return");
+  EXPECT_EQ(ActiveName(), "LevelSelect");
+
+  Open("GameOver");
+  EXPECT_EQ(focused(), "levelsButton");
+  tap("right");
+  tap("right");
+  EXPECT_EQ(focused(), "menuButton");
+  tap("space");
+  EXPECT_EQ(ActiveName(), "Menu");
+}
+
 TEST_F(MenusTest, TheCreditsReturnToTheMenuOnAKeyAClickFire1OrTheEndOfTheRoll) {
   struct Case {
     const char* what;

@@ -69,6 +69,25 @@ TEST_F(ScreensTest, APressSkipsTheSkippableScreensAtOnceButNotTheMenuTimer) {
     }
 }
 
+TEST_F(ScreensTest, EnterOrSpaceMovesOnFromTheScreensThatATapSkips) {
+  struct Case {
+    const char* scene;
+    const char* key;
+    const char* next;
+  };
+  const Case cases[] = {{"Startup", "return", "Demo"},
+                        {"Demo", "space", "Menu"},
+                        {"HowToPlay", "enter", "Menu"},
+                        {"Credits", "space", "Menu"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(h->LoadScene(c.scene));
+    h->Seconds(0.5f);
+    h->Press(c.key);
+    h->Frames(1);
+    EXPECT_EQ(ActiveName(), c.next) << c.scene << " on " << c.key;
+  }
+}
+
 TEST_F(ScreensTest, TheWaitTimeFieldKeepsItsDefaultsAndChangesNoWait) {
   ASSERT_TRUE(h->LoadText(R"({"name": "T", "objects": [{"id": "screen", "components": [
     {"type": "howtoplaycontrol", "wait_time": 1}]}]})"));
