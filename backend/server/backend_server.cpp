@@ -128,9 +128,10 @@ ListenerOptions ListenerOptionsOf(const ServerOptions& options) {
 BackendServer::BackendServer(Service& service, ServerOptions options)
     : service_(service),
       options_(std::move(options)),
-      requestLimiter_(options_.requests),
-      addressLoginLimiter_(options_.loginsPerAddress),
-      accountLoginLimiter_(options_.loginsPerAccount),
+      // Several processes on one store count against the same buckets, kept in the store.
+      requestLimiter_(options_.requests, service.sharedBuckets(), "request "),
+      addressLoginLimiter_(options_.loginsPerAddress, service.sharedBuckets(), "login "),
+      accountLoginLimiter_(options_.loginsPerAccount, service.sharedBuckets(), "failed "),
       listener_(ListenerOptionsOf(options_),
                 {[this](const HttpRequest& request) { return Respond(request); },
                  [](const HttpRequest&, int status) { return Refuse(status); },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace backend {
 namespace {
@@ -10,7 +11,10 @@ constexpr std::size_t kSweepInterval = 4096;
 
 }  // namespace
 
-RateLimiter::RateLimiter(RateLimit limit) : limit_(limit) { limit_.burst = std::max(limit_.burst, 1.0); }
+RateLimiter::RateLimiter(RateLimit limit, TokenBuckets* shared, std::string scope)
+    : limit_(limit), shared_(shared), scope_(std::move(scope)) {
+  limit_.burst = std::max(limit_.burst, 1.0);
+}
 
 double RateLimiter::Refilled(const Bucket& bucket, Clock::time_point now) const {
   double elapsed = std::chrono::duration<double>(now - bucket.updated).count();
@@ -25,6 +29,7 @@ void RateLimiter::ForgetFullBuckets(Clock::time_point now) {
 
 bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
   if (!limited()) return true;
+  if (shared_ != nullptr) return shared_->Take(scope_ + key, limit_.perSecond, limit_.burst);
   std::lock_guard lock(mutex_);
   if (++callsSinceSweep_ >= kSweepInterval) {
     callsSinceSweep_ = 0;
@@ -43,6 +48,7 @@ bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
 
 bool RateLimiter::HasToken(const std::string& key, Clock::time_point now) {
   if (!limited()) return true;
+  if (shared_ != nullptr) return shared_->Tokens(scope_ + key, limit_.perSecond, limit_.burst) >= 1.0;
   std::lock_guard lock(mutex_);
   auto it = buckets_.find(key);
   return it == buckets_.end() || Refilled(it->second, now) >= 1.0;
@@ -50,10 +56,15 @@ bool RateLimiter::HasToken(const std::string& key, Clock::time_point now) {
 
 int RateLimiter::SecondsUntilAllowed(const std::string& key, Clock::time_point now) {
   if (!limited()) return 0;
-  std::lock_guard lock(mutex_);
-  auto it = buckets_.find(key);
-  if (it == buckets_.end()) return 0;
-  double missing = 1.0 - Refilled(it->second, now);
+  double missing = 0;
+  if (shared_ != nullptr) {
+    missing = 1.0 - shared_->Tokens(scope_ + key, limit_.perSecond, limit_.burst);
+  } else {
+    std::lock_guard lock(mutex_);
+    auto it = buckets_.find(key);
+    if (it == buckets_.end()) return 0;
+    missing = 1.0 - Refilled(it->second, now);
+  }
   return missing <= 0 ? 0 : static_cast<int>(std::ceil(missing / limit_.perSecond));
 }
 

@@ -69,7 +69,10 @@ int RunServerProgram(int argc, const char* const* argv, std::ostream& out, std::
   std::string listen = "127.0.0.1:7350";
   std::string logLevel = "info";
   ServerOptions options;
-  app.add_option("--db", dbFile, "the SQLite store (created when missing)")->required();
+  app.add_option("--db", dbFile,
+                 "the store: an SQLite file (created when missing) or a PostgreSQL database, "
+                 "postgresql://USER:PASSWORD@HOST:PORT/DATABASE (several servers may share one)")
+      ->required();
   app.add_option("--listen", listen, "HOST:PORT to serve on (port 0 picks a free one)")->capture_default_str();
   app.add_option("--cert", options.certFile, "PEM certificate chain; serves HTTPS together with --key");
   app.add_option("--key", options.keyFile, "PEM private key of --cert");
@@ -111,6 +114,12 @@ int RunServerProgram(int argc, const char* const* argv, std::ostream& out, std::
                  "a web page origin (scheme://host[:port]) that may call the server from a browser; "
                  "repeatable; * allows any");
 
+  ServiceOptions serviceOptions;
+  app.add_option("--db-connections", serviceOptions.postgresConnections,
+                 "connections to a PostgreSQL store (an SQLite store has one)")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 256));
+
   std::string titleId, key, value, statistic, aggregation;
   CLI::App* title = app.add_subcommand("title", "manage titles")->require_subcommand(1);
   CLI::App* titleCreate = title->add_subcommand("create", "add a title (five hexadecimal digits)");
@@ -139,7 +148,6 @@ int RunServerProgram(int argc, const char* const* argv, std::ostream& out, std::
   spdlog::set_level(level);
 
   try {
-    ServiceOptions serviceOptions;
     serviceOptions.backgroundCheckpoints = !titleCreate->parsed() && !titleDataSet->parsed() && !statisticSet->parsed();
     Service service(dbFile, serviceOptions);
     if (titleCreate->parsed()) {

@@ -3,14 +3,18 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
-#include "backend/service/database.h"
+#include "backend/service/migrations.h"
+#include "backend/service/postgres_connection.h"
 #include "backend/service/session_ticket.h"
-#include "backend/service/statement.h"
 #include "backend/service/transaction.h"
 #include "backend/service/wal_checkpointer.h"
 #include "backend/validation.h"
@@ -18,40 +22,13 @@
 namespace backend {
 namespace {
 
-constexpr int kSchemaVersion = 1;
 // A player logs in afresh in every scene; older tickets beyond these are dropped.
 constexpr int kMaxSessionsPerPlayer = 20;
 constexpr std::size_t kMaxStatisticsPerRequest = 25;
 constexpr std::int32_t kMaxLeaderboardPage = 100;
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS titles(id TEXT PRIMARY KEY, created_at INTEGER NOT NULL) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS players(
-  id TEXT PRIMARY KEY, title_id TEXT NOT NULL REFERENCES titles(id), display_name TEXT,
-  created_at INTEGER NOT NULL) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS custom_ids(
-  title_id TEXT NOT NULL, custom_id TEXT NOT NULL, player_id TEXT NOT NULL REFERENCES players(id),
-  PRIMARY KEY(title_id, custom_id)) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS email_accounts(
-  title_id TEXT NOT NULL, email TEXT NOT NULL, password_hash TEXT NOT NULL, username TEXT,
-  player_id TEXT NOT NULL UNIQUE REFERENCES players(id), PRIMARY KEY(title_id, email)) WITHOUT ROWID;
-CREATE UNIQUE INDEX IF NOT EXISTS email_accounts_username
-  ON email_accounts(title_id, username COLLATE NOCASE) WHERE username IS NOT NULL;
-CREATE TABLE IF NOT EXISTS sessions(
-  digest BLOB PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id), title_id TEXT NOT NULL,
-  expires_at INTEGER NOT NULL, issued INTEGER NOT NULL) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS sessions_player ON sessions(player_id, issued);
-CREATE TABLE IF NOT EXISTS statistic_settings(
-  title_id TEXT NOT NULL REFERENCES titles(id), name TEXT NOT NULL, aggregation TEXT NOT NULL,
-  PRIMARY KEY(title_id, name)) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS statistics(
-  player_id TEXT NOT NULL REFERENCES players(id), name TEXT NOT NULL, title_id TEXT NOT NULL,
-  value INTEGER NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY(player_id, name)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS statistics_rank ON statistics(title_id, name, value DESC, seq);
-CREATE TABLE IF NOT EXISTS title_data(
-  title_id TEXT NOT NULL REFERENCES titles(id), key TEXT NOT NULL, value TEXT NOT NULL,
-  PRIMARY KEY(title_id, key)) WITHOUT ROWID;
-)sql";
+// Races lost to another connection (PostgreSQL) are run again up to this often,
+// after a random pause that doubles each time (up to about 13 ms).
+constexpr int kMaxAttempts = 40;
 
 BackendError Invalid(std::string message) { return BackendError::Make(ErrorCode::InvalidParams, std::move(message)); }
 
@@ -86,9 +63,134 @@ Outcome<std::string> CheckTitleId(std::string_view titleId) {
 struct Session {
   std::string playerId;
   std::string titleId;
+  // Shared stores: the board version, read in the same query as the session (a
+  // leaderboard read then costs the store one round trip).
+  std::uint64_t boardVersion = 0;
 };
 
 }  // namespace
+
+// One pooled connection with its prepared statements and the storage steps built
+// from them. Used by one request at a time.
+struct Service::Slot {
+  explicit Slot(std::unique_ptr<SqlConnection> opened) : connection(std::move(opened)) {}
+
+  std::unique_ptr<SqlConnection> connection;
+  SqlConnection& db = *connection;
+  std::unique_ptr<SqlStatement> Prepare(std::string_view sql) { return db.Prepare(sql); }
+
+  std::unique_ptr<SqlStatement> selectTitle = Prepare("SELECT 1 FROM titles WHERE id = ?1");
+  std::unique_ptr<SqlStatement> insertTitle =
+      Prepare("INSERT INTO titles(id, created_at) VALUES(?1, ?2) ON CONFLICT DO NOTHING RETURNING 1");
+  std::unique_ptr<SqlStatement> upsertTitleData = Prepare(
+      "INSERT INTO title_data(title_id, key, value) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(title_id, key) DO UPDATE SET value = excluded.value");
+  std::unique_ptr<SqlStatement> upsertAggregation = Prepare(
+      "INSERT INTO statistic_settings(title_id, name, aggregation) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(title_id, name) DO UPDATE SET aggregation = excluded.aggregation");
+  std::unique_ptr<SqlStatement> selectCustomId =
+      Prepare("SELECT player_id FROM custom_ids WHERE title_id = ?1 AND custom_id = ?2");
+  std::unique_ptr<SqlStatement> insertPlayer =
+      Prepare("INSERT INTO players(id, title_id, created_at) VALUES(?1, ?2, ?3)");
+  std::unique_ptr<SqlStatement> insertCustomId =
+      Prepare("INSERT INTO custom_ids(title_id, custom_id, player_id) VALUES(?1, ?2, ?3)");
+  std::unique_ptr<SqlStatement> selectEmail =
+      Prepare("SELECT player_id, password_hash FROM email_accounts WHERE title_id = ?1 AND email = ?2");
+  std::unique_ptr<SqlStatement> selectUsername = Prepare(
+      "SELECT 1 FROM email_accounts WHERE title_id = ?1 AND username IS NOT NULL "
+      "AND lower(username) = lower(?2)");
+  std::unique_ptr<SqlStatement> insertEmail = Prepare(
+      "INSERT INTO email_accounts(title_id, email, password_hash, username, player_id) "
+      "VALUES(?1, ?2, ?3, ?4, ?5)");
+  std::unique_ptr<SqlStatement> updatePasswordHash =
+      Prepare("UPDATE email_accounts SET password_hash = ?3 WHERE title_id = ?1 AND email = ?2");
+  std::unique_ptr<SqlStatement> insertSession =
+      Prepare("INSERT INTO sessions(digest, player_id, title_id, expires_at, issued) VALUES(?1, ?2, ?3, ?4, ?5)");
+  std::unique_ptr<SqlStatement> pruneSessions = Prepare(
+      "DELETE FROM sessions WHERE player_id = ?1 AND (expires_at <= ?2 OR digest NOT IN "
+      "(SELECT digest FROM sessions WHERE player_id = ?1 ORDER BY issued DESC LIMIT ?3)) "
+      "RETURNING digest");
+  std::unique_ptr<SqlStatement> selectSession =
+      Prepare("SELECT player_id, title_id, expires_at FROM sessions WHERE digest = ?1");
+  std::unique_ptr<SqlStatement> selectDisplayName = Prepare("SELECT display_name FROM players WHERE id = ?1");
+  std::unique_ptr<SqlStatement> updateDisplayName = Prepare("UPDATE players SET display_name = ?2 WHERE id = ?1");
+  std::unique_ptr<SqlStatement> selectAggregation =
+      Prepare("SELECT aggregation FROM statistic_settings WHERE title_id = ?1 AND name = ?2");
+  std::unique_ptr<SqlStatement> selectStatistic =
+      Prepare("SELECT value FROM statistics WHERE player_id = ?1 AND name = ?2");
+  std::unique_ptr<SqlStatement> upsertStatistic = Prepare(
+      "INSERT INTO statistics(player_id, name, title_id, value, seq) VALUES(?1, ?2, ?3, ?4, ?5) "
+      "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, seq = excluded.seq");
+  std::unique_ptr<SqlStatement> selectLeaderboard = Prepare(
+      "SELECT s.player_id, s.value, p.display_name FROM statistics s "
+      "JOIN players p ON p.id = s.player_id WHERE s.title_id = ?1 AND s.name = ?2 "
+      "ORDER BY s.value DESC, s.seq ASC LIMIT ?3 OFFSET ?4");
+  std::unique_ptr<SqlStatement> selectTitleData =
+      Prepare("SELECT value FROM title_data WHERE title_id = ?1 AND key = ?2");
+  std::unique_ptr<SqlStatement> selectAllTitleData =
+      Prepare("SELECT key, value FROM title_data WHERE title_id = ?1 ORDER BY key");
+  // Shared stores only (PostgreSQL): the board version (read with the session: a
+  // fresh sequence holds 1 before its first nextval() as well as after it) and the
+  // rate-limit buckets.
+  std::unique_ptr<SqlStatement> bumpBoardVersion;
+  std::unique_ptr<SqlStatement> takeToken;
+  std::unique_ptr<SqlStatement> selectBucket;
+  std::unique_ptr<SqlStatement> sweepBuckets;
+
+  void PrepareShared() {
+    selectSession = Prepare(
+        "SELECT player_id, title_id, expires_at, (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM "
+        "board_version) FROM sessions WHERE digest = ?1");
+    bumpBoardVersion = Prepare("SELECT nextval('board_version')");
+    // ?1 key, ?2 burst, ?3 tokens per second, ?4 now (seconds). A new bucket starts full.
+    // The casts tell PostgreSQL the parameters' type; SQLite reads them as REAL too.
+    std::string sql =
+        "INSERT INTO rate_buckets(key, tokens, updated, full_at) VALUES(?1, BURST - 1, NOW, NOW + 1 / RATE) "
+        "ON CONFLICT(key) DO UPDATE SET tokens = REFILLED - 1, updated = NOW, full_at = NOW + (BURST - REFILLED + 1) "
+        "/ RATE WHERE REFILLED >= 1 RETURNING tokens";
+    const std::pair<std::string, std::string> names[] = {
+        {"REFILLED",
+         "(CASE WHEN rate_buckets.tokens + ELAPSED * RATE < BURST THEN rate_buckets.tokens + ELAPSED * RATE "
+         "ELSE BURST END)"},
+        {"ELAPSED", "(CASE WHEN NOW > rate_buckets.updated THEN NOW - rate_buckets.updated ELSE 0 END)"},
+        {"BURST", "CAST(?2 AS DOUBLE PRECISION)"},
+        {"RATE", "CAST(?3 AS DOUBLE PRECISION)"},
+        {"NOW", "CAST(?4 AS DOUBLE PRECISION)"}};
+    for (const auto& [name, text] : names) {
+      for (std::size_t at = sql.find(name); at != std::string::npos; at = sql.find(name, at + text.size())) {
+        sql.replace(at, name.size(), text);
+      }
+    }
+    takeToken = Prepare(sql);
+    selectBucket = Prepare("SELECT tokens, updated FROM rate_buckets WHERE key = ?1");
+    sweepBuckets = Prepare("DELETE FROM rate_buckets WHERE full_at < CAST(?1 AS DOUBLE PRECISION)");
+  }
+
+  bool TitleExists(const std::string& titleId) {
+    StatementUse use(selectTitle);
+    return use->Bind(1, titleId).Step();
+  }
+
+  std::optional<std::string> DisplayName(const std::string& playerId) {
+    StatementUse use(selectDisplayName);
+    if (!use->Bind(1, playerId).Step()) return std::nullopt;
+    return use->OptionalText(0);
+  }
+
+  // A clash of random ids fails the insert; the transaction is then run again.
+  std::string CreatePlayer(const std::string& titleId, std::int64_t now) {
+    std::string id = NewPlayerId();
+    StatementUse use(insertPlayer);
+    use->Bind(1, id).Bind(2, titleId).Bind(3, now).Step();
+    return id;
+  }
+
+  Aggregation AggregationOf(const std::string& titleId, const std::string& statistic) {
+    StatementUse use(selectAggregation);
+    if (!use->Bind(1, titleId).Bind(2, statistic).Step()) return Aggregation::Maximum;
+    return ParseAggregation(use->Text(0)).value_or(Aggregation::Maximum);
+  }
+};
 
 struct Service::Store {
   struct LiveSession {
@@ -101,129 +203,122 @@ struct Service::Store {
     std::chrono::steady_clock::time_point loaded;
   };
 
-  explicit Store(const std::filesystem::path& file) : db(file) {}
+  Store(std::string storeAddress, bool isShared) : address(std::move(storeAddress)), shared(isShared) {}
 
-  // Brings the schema up to date; runs before the statements below are prepared.
-  static bool Migrate(Database& database) {
-    {
-      Statement version(database.handle(), "PRAGMA user_version");
-      version.Step();
-      if (version.Int(0) > kSchemaVersion) {
-        throw DatabaseError("the store was made by a newer version of the server");
-      }
+  // A connection with its statements, ready to serve.
+  std::unique_ptr<Slot> Open(std::unique_ptr<SqlConnection> connection = nullptr) {
+    auto slot = std::make_unique<Slot>(connection ? std::move(connection) : OpenSqlConnection(address, true));
+    if (shared) slot->PrepareShared();
+    return slot;
+  }
+
+  const std::string address;
+
+  // Grouped commits (SQLite): waits until the commit numbered `commit` of the
+  // connection is durable, committing for everyone whose work is done when no one
+  // else is at it. Throws DatabaseError when the group it belonged to failed.
+  void MakeDurable(std::uint64_t commit);
+
+  struct FailedGroup {
+    std::uint64_t from;
+    std::uint64_t to;
+    std::string message;
+  };
+  std::mutex groupMutex;
+  std::condition_variable groupDone;
+  bool committing = false;
+  std::uint64_t durable = 0;
+  std::vector<FailedGroup> failedGroups;
+
+  // Other processes may change the store (PostgreSQL): sessions are then always
+  // looked up, and pages checked against the store's board version.
+  const bool shared;
+
+  // Connections not lent out, and how many threads wait for one.
+  std::mutex poolMutex;
+  std::condition_variable poolReturned;
+  std::vector<std::unique_ptr<Slot>> idle;
+  int waitingForLease = 0;
+
+  // The caches below, the board version and the sequence.
+  std::mutex cacheMutex;
+
+  void Remember(const std::string& digest, LiveSession session) {
+    if (sessions.size() >= kMaxCachedSessions) sessions.clear();
+    sessions[digest] = std::move(session);
+  }
+
+  // Orders submissions (for the tie-break) and sessions (for pruning): the wall
+  // clock in microseconds, kept strictly increasing, so that the order also holds
+  // across restarts (and, as well as the processes' clocks agree, across processes).
+  std::int64_t NextSequence() {
+    auto now =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::lock_guard lock(cacheMutex);
+    lastSequence = std::max<std::int64_t>(lastSequence + 1, now);
+    return lastSequence;
+  }
+
+  // After the commit of a change that can alter a leaderboard page. For shared
+  // stores the version lives in the store: a page read after this sees the change.
+  void BoardChanged(Slot& slot) {
+    if (shared) {
+      StatementUse use(slot.bumpBoardVersion);
+      use->Step();
+      return;
     }
-    Transaction transaction(database);
-    database.Execute(kSchema);
-    database.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-    transaction.Commit();
-    return true;
+    std::lock_guard lock(cacheMutex);
+    ++boardVersion;
   }
 
-  std::mutex mutex;
-  Database db;
-  bool migrated = Migrate(db);
-  Statement selectTitle{db.handle(), "SELECT 1 FROM titles WHERE id = ?1"};
-  Statement insertTitle{db.handle(), "INSERT INTO titles(id, created_at) VALUES(?1, ?2) ON CONFLICT DO NOTHING"};
-  Statement upsertTitleData{db.handle(),
-                            "INSERT INTO title_data(title_id, key, value) VALUES(?1, ?2, ?3) "
-                            "ON CONFLICT(title_id, key) DO UPDATE SET value = excluded.value"};
-  Statement upsertAggregation{db.handle(),
-                              "INSERT INTO statistic_settings(title_id, name, aggregation) VALUES(?1, ?2, ?3) "
-                              "ON CONFLICT(title_id, name) DO UPDATE SET aggregation = excluded.aggregation"};
-  Statement selectCustomId{db.handle(), "SELECT player_id FROM custom_ids WHERE title_id = ?1 AND custom_id = ?2"};
-  Statement insertPlayer{db.handle(), "INSERT INTO players(id, title_id, created_at) VALUES(?1, ?2, ?3)"};
-  Statement insertCustomId{db.handle(), "INSERT INTO custom_ids(title_id, custom_id, player_id) VALUES(?1, ?2, ?3)"};
-  Statement selectEmail{db.handle(),
-                        "SELECT player_id, password_hash FROM email_accounts WHERE title_id = ?1 AND email = ?2"};
-  Statement selectUsername{db.handle(),
-                           "SELECT 1 FROM email_accounts WHERE title_id = ?1 AND username = ?2 COLLATE NOCASE"};
-  Statement insertEmail{db.handle(),
-                        "INSERT INTO email_accounts(title_id, email, password_hash, username, player_id) "
-                        "VALUES(?1, ?2, ?3, ?4, ?5)"};
-  Statement updatePasswordHash{db.handle(),
-                               "UPDATE email_accounts SET password_hash = ?3 WHERE title_id = ?1 AND email = ?2"};
-  Statement insertSession{db.handle(),
-                          "INSERT INTO sessions(digest, player_id, title_id, expires_at, issued) "
-                          "VALUES(?1, ?2, ?3, ?4, ?5)"};
-  Statement pruneSessions{db.handle(),
-                          "DELETE FROM sessions WHERE player_id = ?1 AND (expires_at <= ?2 OR digest NOT IN "
-                          "(SELECT digest FROM sessions WHERE player_id = ?1 ORDER BY issued DESC LIMIT ?3)) "
-                          "RETURNING digest"};
-  Statement selectSession{db.handle(), "SELECT player_id, title_id, expires_at FROM sessions WHERE digest = ?1"};
-  Statement selectDisplayName{db.handle(), "SELECT display_name FROM players WHERE id = ?1"};
-  Statement updateDisplayName{db.handle(), "UPDATE players SET display_name = ?2 WHERE id = ?1"};
-  Statement selectAggregation{db.handle(),
-                              "SELECT aggregation FROM statistic_settings WHERE title_id = ?1 AND name = ?2"};
-  Statement selectStatistic{db.handle(), "SELECT value FROM statistics WHERE player_id = ?1 AND name = ?2"};
-  Statement upsertStatistic{db.handle(),
-                            "INSERT INTO statistics(player_id, name, title_id, value, seq) VALUES(?1, ?2, ?3, ?4, ?5) "
-                            "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, seq = excluded.seq"};
-  Statement selectLeaderboard{db.handle(),
-                              "SELECT s.player_id, s.value, p.display_name FROM statistics s "
-                              "JOIN players p ON p.id = s.player_id WHERE s.title_id = ?1 AND s.name = ?2 "
-                              "ORDER BY s.value DESC, s.seq ASC LIMIT ?3 OFFSET ?4"};
-  Statement selectTitleData{db.handle(), "SELECT value FROM title_data WHERE title_id = ?1 AND key = ?2"};
-  Statement selectAllTitleData{db.handle(), "SELECT key, value FROM title_data WHERE title_id = ?1 ORDER BY key"};
-
-  bool TitleExists(const std::string& titleId) {
-    StatementUse use(selectTitle);
-    return use->Bind(1, titleId).Step();
-  }
-
-  std::string CreatePlayer(const std::string& titleId, std::int64_t now) {
-    for (int attempt = 0;; ++attempt) {
-      std::string id = NewPlayerId();
-      try {
-        StatementUse use(insertPlayer);
-        use->Bind(1, id).Bind(2, titleId).Bind(3, now).Step();
-        return id;
-      } catch (const ConstraintError&) {
-        if (attempt == 3) throw;
-      }
-    }
-  }
-
-  std::string OpenSession(const std::string& playerId, const std::string& titleId, std::int64_t now,
+  std::string OpenSession(Slot& slot, const std::string& playerId, const std::string& titleId, std::int64_t now,
                           std::int64_t lifetime) {
     SessionTicket ticket = SessionTicket::Generate();
     {
-      StatementUse use(insertSession);
+      StatementUse use(slot.insertSession);
       use->Bind(1, ticket.digest()).Bind(2, playerId).Bind(3, titleId).Bind(4, now + lifetime);
       use->Bind(5, NextSequence()).Step();
     }
-    Remember(ticket.digest(), {{playerId, titleId}, now + lifetime});
-    StatementUse prune(pruneSessions);
-    prune->Bind(1, playerId).Bind(2, now).Bind(3, kMaxSessionsPerPlayer);
-    while (prune->Step()) sessions.erase(prune->Text(0));
+    std::vector<std::string> pruned;
+    {
+      StatementUse prune(slot.pruneSessions);
+      prune->Bind(1, playerId).Bind(2, now).Bind(3, kMaxSessionsPerPlayer);
+      while (prune->Step()) pruned.push_back(prune->Blob(0));
+    }
+    if (!shared) {
+      std::lock_guard lock(cacheMutex);
+      Remember(std::string(ticket.digest().begin(), ticket.digest().end()), {{playerId, titleId}, now + lifetime});
+      for (const std::string& digest : pruned) sessions.erase(digest);
+    }
     return ticket.text();
-  }
-
-  void Remember(const SessionTicket::Digest& digest, LiveSession session) {
-    if (sessions.size() >= kMaxCachedSessions) sessions.clear();
-    sessions[std::string(digest.begin(), digest.end())] = std::move(session);
-  }
-
-  std::optional<std::string> DisplayName(const std::string& playerId) {
-    StatementUse use(selectDisplayName);
-    if (!use->Bind(1, playerId).Step()) return std::nullopt;
-    return use->OptionalText(0);
   }
 
   // Finds the live session of `ticket` and checks the title and player that the
   // request names against it.
-  Outcome<Session> Authenticate(std::string_view ticket, std::int64_t now, const std::optional<std::string>& titleId,
-                                const std::optional<std::string>& playerId) {
+  Outcome<Session> Authenticate(Slot& slot, std::string_view ticket, std::int64_t now,
+                                const std::optional<std::string>& titleId, const std::optional<std::string>& playerId) {
     std::optional<SessionTicket::Digest> digest = SessionTicket::DigestOf(ticket);
     if (!digest) return NotAuthenticated();
-    auto cached = sessions.find(std::string(digest->begin(), digest->end()));
-    if (cached == sessions.end()) {
-      StatementUse use(selectSession);
-      if (!use->Bind(1, *digest).Step()) return NotAuthenticated();
-      Remember(*digest, {{use->Text(0), use->Text(1)}, use->Int(2)});
-      cached = sessions.find(std::string(digest->begin(), digest->end()));
+    const std::string key(digest->begin(), digest->end());
+    std::optional<LiveSession> live;
+    if (!shared) {
+      std::lock_guard lock(cacheMutex);
+      auto cached = sessions.find(key);
+      if (cached != sessions.end()) live = cached->second;
     }
-    if (cached->second.expiresAt <= now) return NotAuthenticated();
-    Session session = cached->second.session;
+    if (!live) {
+      StatementUse use(slot.selectSession);
+      if (!use->Bind(1, *digest).Step()) return NotAuthenticated();
+      live = LiveSession{{use->Text(0), use->Text(1)}, use->Int(2)};
+      if (shared) live->session.boardVersion = static_cast<std::uint64_t>(use->Int(3));
+      if (!shared) {
+        std::lock_guard lock(cacheMutex);
+        Remember(key, *live);
+      }
+    }
+    if (live->expiresAt <= now) return NotAuthenticated();
+    Session& session = live->session;
     if (titleId && validation::NormalizeTitleId(*titleId) != session.titleId) {
       return BackendError::Make(ErrorCode::NotAuthorized, "the session belongs to another title");
     }
@@ -233,64 +328,57 @@ struct Service::Store {
     return session;
   }
 
-  Aggregation AggregationOf(const std::string& titleId, const std::string& name) {
-    StatementUse use(selectAggregation);
-    if (!use->Bind(1, titleId).Bind(2, name).Step()) return Aggregation::Maximum;
-    return ParseAggregation(use->Text(0)).value_or(Aggregation::Maximum);
-  }
-
-  void Submit(const Session& session, const StatisticUpdate& update) {
+  // One submission inside the caller's transaction; true when it changed the board.
+  bool Submit(Slot& slot, const Session& session, const StatisticUpdate& update) {
     std::optional<std::int32_t> stored;
     {
-      StatementUse use(selectStatistic);
+      StatementUse use(slot.selectStatistic);
       if (use->Bind(1, session.playerId).Bind(2, update.statisticName).Step()) {
         stored = static_cast<std::int32_t>(use->Int(0));
       }
     }
     std::int32_t value =
-        stored ? Aggregate(AggregationOf(session.titleId, update.statisticName), *stored, update.value) : update.value;
+        stored ? Aggregate(slot.AggregationOf(session.titleId, update.statisticName), *stored, update.value)
+               : update.value;
     // Unchanged values keep their place among equals: ties rank by who got there first.
-    if (stored && *stored == value) return;
-    StatementUse use(upsertStatistic);
+    if (stored && *stored == value) return false;
+    StatementUse use(slot.upsertStatistic);
     use->Bind(1, session.playerId).Bind(2, update.statisticName).Bind(3, session.titleId).Bind(4, value);
     use->Bind(5, NextSequence()).Step();
-    ++boardVersion;
-  }
-
-  // Orders submissions (for the tie-break) and sessions (for pruning): the wall
-  // clock in microseconds, kept strictly increasing, so that the order also holds
-  // across restarts.
-  std::int64_t NextSequence() {
-    auto now =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    lastSequence = std::max<std::int64_t>(lastSequence + 1, now);
-    return lastSequence;
+    return true;
   }
 
   // A page from the cache when nothing that could change it has happened since it
-  // was read; pages also age out, for writers in other processes.
-  const GetLeaderboardResult& Page(const std::string& titleId, const std::string& statistic, std::int32_t start,
-                                   std::int32_t count) {
+  // was read; pages of unshared stores also age out, for writers in other processes.
+  // `session` was read just before: its board version is the store's as of now.
+  GetLeaderboardResult Page(Slot& slot, const Session& session, const std::string& statistic, std::int32_t start,
+                            std::int32_t count) {
+    const std::string& titleId = session.titleId;
     std::string key = titleId + '\n' + statistic + '\n' + std::to_string(start) + '\n' + std::to_string(count);
     auto now = std::chrono::steady_clock::now();
-    auto it = boards.find(key);
-    if (it != boards.end() && it->second.version == boardVersion && now - it->second.loaded < kPageLifetime) {
-      return it->second.page;
+    std::uint64_t version = session.boardVersion;
+    {
+      std::lock_guard lock(cacheMutex);
+      if (!shared) version = boardVersion;
+      auto it = boards.find(key);
+      if (it != boards.end() && it->second.version == version && (shared || now - it->second.loaded < kPageLifetime)) {
+        return it->second.page;
+      }
     }
+    GetLeaderboardResult page;
+    {
+      StatementUse use(slot.selectLeaderboard);
+      use->Bind(1, titleId).Bind(2, statistic).Bind(3, count).Bind(4, start);
+      std::int32_t position = start;
+      while (use->Step()) {
+        page.leaderboard.push_back(
+            {position++, use->OptionalText(2), static_cast<std::int32_t>(use->Int(1)), use->Text(0)});
+      }
+    }
+    std::lock_guard lock(cacheMutex);
     if (boards.size() >= kMaxCachedPages) boards.clear();
-    CachedPage& cached = boards[key];
-    cached.page.leaderboard.clear();
-    StatementUse use(selectLeaderboard);
-    use->Bind(1, titleId).Bind(2, statistic).Bind(3, count).Bind(4, start);
-    std::int32_t position = start;
-    while (use->Step()) {
-      cached.page.leaderboard.push_back(
-          {position++, use->OptionalText(2), static_cast<std::int32_t>(use->Int(1)), use->Text(0)});
-    }
-    cached.version = boardVersion;
-    cached.loaded = now;
-    return cached.page;
+    boards[key] = CachedPage{page, version, now};
+    return page;
   }
 
   static constexpr std::size_t kMaxCachedPages = 1024;
@@ -298,24 +386,191 @@ struct Service::Store {
 
   // Live sessions by ticket digest, so that most requests need no lookup. The
   // store stays the authority: misses go to it, and pruned sessions leave here too.
+  // Unused for shared stores, where another process may prune a session.
   static constexpr std::size_t kMaxCachedSessions = 200000;
   std::unordered_map<std::string, LiveSession> sessions;
 
   std::int64_t lastSequence = 0;
-  // Bumped by every change that can alter a leaderboard page.
+  // Bumped by every change that can alter a leaderboard page (unshared stores;
+  // shared ones keep it in the store).
   std::uint64_t boardVersion = 0;
   std::unordered_map<std::string, CachedPage> boards;
 };
 
+// A connection borrowed from the pool for one request, returned when it ends. A
+// connection that failed is replaced by a fresh one on its next use.
+class Service::Lease {
+ public:
+  explicit Lease(Store& store) : store_(store) {
+    {
+      std::unique_lock lock(store_.poolMutex);
+      ++store_.waitingForLease;
+      store_.poolReturned.wait(lock, [this] { return !store_.idle.empty(); });
+      --store_.waitingForLease;
+      slot_ = std::move(store_.idle.back());
+      store_.idle.pop_back();
+    }
+    if (!slot_->db.broken()) return;
+    try {
+      slot_ = store_.Open();
+    } catch (...) {
+      Return();  // the lost one stays in the pool for the next try
+      throw;
+    }
+  }
+  ~Lease() { Return(); }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+
+  Slot& operator*() { return *slot_; }
+  Slot* operator->() { return slot_.get(); }
+
+ private:
+  void Return() {
+    {
+      std::lock_guard lock(store_.poolMutex);
+      store_.idle.push_back(std::move(slot_));
+    }
+    store_.poolReturned.notify_one();
+  }
+
+  Store& store_;
+  std::unique_ptr<Slot> slot_;
+};
+
+void Service::Store::MakeDurable(std::uint64_t commit) {
+  std::unique_lock lock(groupMutex);
+  while (durable < commit) {
+    if (committing) {
+      groupDone.wait(lock);
+      continue;
+    }
+    committing = true;
+    lock.unlock();
+    // Writers already queued for the connection go first, for a moment at most, and
+    // join this group: one wait for the disk then serves them all.
+    for (int pause = 0; pause < 40; ++pause) {
+      {
+        std::lock_guard pool(poolMutex);
+        if (waitingForLease == 0) break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(25));
+    }
+    std::uint64_t upTo = 0;
+    std::optional<std::string> failure;
+    {
+      // Writers at work now finish first and join this group.
+      Lease lease(*this);
+      upTo = lease->db.deferredCommits();
+      try {
+        lease->db.CommitDeferred();
+      } catch (const DatabaseError& error) {
+        failure = error.what();
+      }
+    }
+    lock.lock();
+    if (failure) {
+      failedGroups.push_back({durable + 1, upTo, *failure});
+      if (failedGroups.size() > 64) failedGroups.erase(failedGroups.begin());
+    }
+    durable = std::max(durable, upTo);
+    committing = false;
+    groupDone.notify_all();
+  }
+  for (const FailedGroup& failed : failedGroups) {
+    if (commit >= failed.from && commit <= failed.to) throw DatabaseError(failed.message);
+  }
+}
+
+class Service::StoreBuckets : public TokenBuckets {
+ public:
+  explicit StoreBuckets(Service& service) : service_(service) {}
+
+  bool Take(const std::string& key, double perSecond, double burst) override {
+    const double now = Seconds();
+    Lease lease(*service_.store_);
+    if (++calls_ % kSweepInterval == 0) {
+      StatementUse sweep(lease->sweepBuckets);
+      sweep->BindReal(1, now).Step();
+    }
+    StatementUse use(lease->takeToken);
+    return use->Bind(1, key).BindReal(2, burst).BindReal(3, perSecond).BindReal(4, now).Step();
+  }
+
+  double Tokens(const std::string& key, double perSecond, double burst) override {
+    Lease lease(*service_.store_);
+    StatementUse use(lease->selectBucket);
+    if (!use->Bind(1, key).Step()) return burst;
+    double elapsed = std::max(Seconds() - use->Real(1), 0.0);
+    return std::min(burst, use->Real(0) + elapsed * perSecond);
+  }
+
+ private:
+  static constexpr unsigned kSweepInterval = 4096;
+
+  // The processes serving a store share a wall clock (kept in step by NTP across machines).
+  static double Seconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
+
+  Service& service_;
+  std::atomic<unsigned> calls_{0};
+};
+
 Service::Service(const std::filesystem::path& file, ServiceOptions options)
-    : options_(std::move(options)), hasher_(options_.passwordCost), store_(std::make_unique<Store>(file)) {
-  if (options_.backgroundCheckpoints) {
-    store_->db.Execute("PRAGMA wal_autocheckpoint=0");
-    checkpointer_ = std::make_unique<WalCheckpointer>(file, std::chrono::milliseconds(500));
+    : Service(file.string(), std::move(options)) {}
+
+Service::Service(const std::string& address, ServiceOptions options)
+    : options_(std::move(options)),
+      hasher_(options_.passwordCost),
+      store_(std::make_unique<Store>(address, IsPostgresAddress(address))) {
+  std::unique_ptr<SqlConnection> first = OpenSqlConnection(address, true);
+  // The schema is brought up to date before any statement is prepared on it.
+  Migrate(*first);
+  first->CommitDeferred();
+  const int connections = store_->shared ? std::max(options_.postgresConnections, 1) : 1;
+  for (int i = 0; i < connections; ++i) store_->idle.push_back(store_->Open(std::move(first)));
+  if (store_->shared) {
+    buckets_ = std::make_unique<StoreBuckets>(*this);
+  } else if (options_.backgroundCheckpoints) {
+    store_->idle.front()->db.Execute("PRAGMA wal_autocheckpoint=0");
+    checkpointer_ = std::make_unique<WalCheckpointer>(address, std::chrono::milliseconds(500));
   }
 }
 
 Service::~Service() = default;
+
+bool Service::shared() const { return store_->shared; }
+
+TokenBuckets* Service::sharedBuckets() { return buckets_.get(); }
+
+template <class Work>
+auto Service::Retrying(Work work) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      std::uint64_t before = 0;
+      std::uint64_t after = 0;
+      auto result = [&] {
+        Lease lease(*store_);
+        before = lease->db.deferredCommits();
+        auto done = work(*lease);
+        after = lease->db.deferredCommits();
+        return done;
+      }();
+      // Grouped commits: answered only once durable (other writers may share the wait).
+      if (after > before) store_->MakeDurable(after);
+      return result;
+    } catch (const ConflictError&) {
+      if (attempt == kMaxAttempts) throw;
+    } catch (const ConstraintError&) {
+      // Another connection inserted the same key first; the next run sees its row.
+      if (attempt == kMaxAttempts) throw;
+    }
+    // Let the winner finish before trying again; random, so that losers do not meet again.
+    const std::uint32_t ceiling = 100u << std::min(attempt, 7);
+    std::this_thread::sleep_for(std::chrono::microseconds(randombytes_uniform(ceiling)));
+  }
+}
 
 std::int64_t Service::Now() const {
   if (options_.clock) return options_.clock();
@@ -325,17 +580,23 @@ std::int64_t Service::Now() const {
 Outcome<bool> Service::CreateTitle(std::string_view titleId) {
   Outcome<std::string> id = CheckTitleId(titleId);
   if (!id) return id.error();
-  std::lock_guard lock(store_->mutex);
-  StatementUse use(store_->insertTitle);
-  use->Bind(1, id.value()).Bind(2, Now()).Step();
-  return store_->db.Changes() > 0;
+  return Retrying([&](Slot& slot) -> Outcome<bool> {
+    Transaction transaction(slot.db);
+    bool created = false;
+    {
+      StatementUse use(slot.insertTitle);
+      created = use->Bind(1, id.value()).Bind(2, Now()).Step();
+    }
+    transaction.Commit();
+    return created;
+  });
 }
 
 bool Service::HasTitle(std::string_view titleId) {
   std::optional<std::string> id = validation::NormalizeTitleId(titleId);
   if (!id) return false;
-  std::lock_guard lock(store_->mutex);
-  return store_->TitleExists(*id);
+  Lease lease(*store_);
+  return lease->TitleExists(*id);
 }
 
 Status Service::SetTitleData(std::string_view titleId, std::string_view key, std::string_view value) {
@@ -347,11 +608,16 @@ Status Service::SetTitleData(std::string_view titleId, std::string_view key, std
   if (!validation::IsUtf8(value) || validation::CharacterCount(value) > validation::kMaxTitleDataValueLength) {
     return Invalid("a title-data value must be UTF-8 text of at most 4000 characters");
   }
-  std::lock_guard lock(store_->mutex);
-  if (!store_->TitleExists(id.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
-  StatementUse use(store_->upsertTitleData);
-  use->Bind(1, id.value()).Bind(2, key).Bind(3, value).Step();
-  return Ok();
+  return Retrying([&](Slot& slot) -> Status {
+    if (!slot.TitleExists(id.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
+    Transaction transaction(slot.db);
+    {
+      StatementUse use(slot.upsertTitleData);
+      use->Bind(1, id.value()).Bind(2, key).Bind(3, value).Step();
+    }
+    transaction.Commit();
+    return Ok();
+  });
 }
 
 Status Service::SetStatisticAggregation(std::string_view titleId, std::string_view statisticName,
@@ -361,11 +627,16 @@ Status Service::SetStatisticAggregation(std::string_view titleId, std::string_vi
   if (!validation::IsStatisticName(statisticName)) {
     return Invalid("a statistic name must be 1 to 50 letters, digits, '_', '-' or '.'");
   }
-  std::lock_guard lock(store_->mutex);
-  if (!store_->TitleExists(id.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
-  StatementUse use(store_->upsertAggregation);
-  use->Bind(1, id.value()).Bind(2, statisticName).Bind(3, AggregationName(aggregation)).Step();
-  return Ok();
+  return Retrying([&](Slot& slot) -> Status {
+    if (!slot.TitleExists(id.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
+    Transaction transaction(slot.db);
+    {
+      StatementUse use(slot.upsertAggregation);
+      use->Bind(1, id.value()).Bind(2, statisticName).Bind(3, AggregationName(aggregation)).Step();
+    }
+    transaction.Commit();
+    return Ok();
+  });
 }
 
 Outcome<LoginResult> Service::LoginWithCustomId(const LoginWithCustomIdRequest& request) {
@@ -375,30 +646,33 @@ Outcome<LoginResult> Service::LoginWithCustomId(const LoginWithCustomIdRequest& 
     return Invalid("customId must be 1 to 100 characters without control characters");
   }
   std::int64_t now = Now();
-  std::lock_guard lock(store_->mutex);
-  if (!store_->TitleExists(titleId.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
-
-  Transaction transaction(store_->db);
-  LoginResult result;
-  {
-    StatementUse use(store_->selectCustomId);
-    if (use->Bind(1, titleId.value()).Bind(2, request.customId).Step()) result.playerId = use->Text(0);
-  }
-  if (result.playerId.empty()) {
-    if (!request.createAccount) {
-      return BackendError::Make(ErrorCode::AccountNotFound, "no player has this custom id");
+  return Retrying([&](Slot& slot) -> Outcome<LoginResult> {
+    if (!slot.TitleExists(titleId.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
+    Transaction transaction(slot.db);
+    LoginResult result;
+    {
+      StatementUse use(slot.selectCustomId);
+      if (use->Bind(1, titleId.value()).Bind(2, request.customId).Step()) result.playerId = use->Text(0);
     }
-    result.playerId = store_->CreatePlayer(titleId.value(), now);
-    StatementUse use(store_->insertCustomId);
-    use->Bind(1, titleId.value()).Bind(2, request.customId).Bind(3, result.playerId).Step();
-    result.newlyCreated = true;
-  }
-  result.sessionTicket = store_->OpenSession(result.playerId, titleId.value(), now, options_.ticketLifetime.count());
-  if (request.infoRequest.getPlayerProfile) {
-    result.infoResultPayload.playerProfile = PlayerProfile{result.playerId, store_->DisplayName(result.playerId)};
-  }
-  transaction.Commit();
-  return result;
+    if (result.playerId.empty()) {
+      if (!request.createAccount) {
+        return BackendError::Make(ErrorCode::AccountNotFound, "no player has this custom id");
+      }
+      // Two first logins of one device at once (even in two processes): the second
+      // insert fails on the key and its next run finds the first one's player.
+      result.playerId = slot.CreatePlayer(titleId.value(), now);
+      StatementUse use(slot.insertCustomId);
+      use->Bind(1, titleId.value()).Bind(2, request.customId).Bind(3, result.playerId).Step();
+      result.newlyCreated = true;
+    }
+    result.sessionTicket =
+        store_->OpenSession(slot, result.playerId, titleId.value(), now, options_.ticketLifetime.count());
+    if (request.infoRequest.getPlayerProfile) {
+      result.infoResultPayload.playerProfile = PlayerProfile{result.playerId, slot.DisplayName(result.playerId)};
+    }
+    transaction.Commit();
+    return result;
+  });
 }
 
 const std::string& Service::DecoyHash() {
@@ -416,9 +690,9 @@ Outcome<LoginResult> Service::LoginWithEmail(const LoginWithEmailRequest& reques
   std::string playerId;
   std::string hash;
   {
-    std::lock_guard lock(store_->mutex);
-    if (!store_->TitleExists(titleId.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
-    StatementUse use(store_->selectEmail);
+    Lease lease(*store_);
+    if (!lease->TitleExists(titleId.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
+    StatementUse use(lease->selectEmail);
     if (use->Bind(1, titleId.value()).Bind(2, *email).Step()) {
       playerId = use->Text(0);
       hash = use->Text(1);
@@ -436,17 +710,18 @@ Outcome<LoginResult> Service::LoginWithEmail(const LoginWithEmailRequest& reques
   if (hasher_.NeedsRehash(hash)) newHash = hasher_.Hash(request.password);
 
   std::int64_t now = Now();
-  std::lock_guard lock(store_->mutex);
-  Transaction transaction(store_->db);
-  if (newHash) {
-    StatementUse use(store_->updatePasswordHash);
-    use->Bind(1, titleId.value()).Bind(2, *email).Bind(3, *newHash).Step();
-  }
-  LoginResult result;
-  result.playerId = playerId;
-  result.sessionTicket = store_->OpenSession(playerId, titleId.value(), now, options_.ticketLifetime.count());
-  transaction.Commit();
-  return result;
+  return Retrying([&](Slot& slot) -> Outcome<LoginResult> {
+    Transaction transaction(slot.db);
+    if (newHash) {
+      StatementUse use(slot.updatePasswordHash);
+      use->Bind(1, titleId.value()).Bind(2, *email).Bind(3, *newHash).Step();
+    }
+    LoginResult result;
+    result.playerId = playerId;
+    result.sessionTicket = store_->OpenSession(slot, playerId, titleId.value(), now, options_.ticketLifetime.count());
+    transaction.Commit();
+    return result;
+  });
 }
 
 Outcome<RegisterResult> Service::Register(const RegisterRequest& request) {
@@ -465,16 +740,16 @@ Outcome<RegisterResult> Service::Register(const RegisterRequest& request) {
     return Invalid("username must be 3 to 20 letters, digits, '_', '-' or '.'");
   }
 
-  auto checkAvailable = [&]() -> Status {
-    if (!store_->TitleExists(titleId.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
+  auto checkAvailable = [&](Slot& slot) -> Status {
+    if (!slot.TitleExists(titleId.value())) return BackendError::Make(ErrorCode::TitleNotFound, "no such title");
     {
-      StatementUse use(store_->selectEmail);
+      StatementUse use(slot.selectEmail);
       if (use->Bind(1, titleId.value()).Bind(2, *email).Step()) {
         return BackendError::Make(ErrorCode::EmailAddressNotAvailable, "this e-mail address already has an account");
       }
     }
     if (username) {
-      StatementUse use(store_->selectUsername);
+      StatementUse use(slot.selectUsername);
       if (use->Bind(1, titleId.value()).Bind(2, *username).Step()) {
         return BackendError::Make(ErrorCode::UsernameNotAvailable, "this user name is taken");
       }
@@ -482,74 +757,87 @@ Outcome<RegisterResult> Service::Register(const RegisterRequest& request) {
     return Ok();
   };
   {
-    std::lock_guard lock(store_->mutex);
-    Status available = checkAvailable();
+    Lease lease(*store_);
+    Status available = checkAvailable(*lease);
     if (!available) return available.error();
   }
   std::string hash = hasher_.Hash(request.password);
 
   std::int64_t now = Now();
-  std::lock_guard lock(store_->mutex);
-  // Another registration may have taken the address while the hash was made.
-  Status available = checkAvailable();
-  if (!available) return available.error();
-  Transaction transaction(store_->db);
-  RegisterResult result;
-  result.playerId = store_->CreatePlayer(titleId.value(), now);
-  {
-    StatementUse use(store_->insertEmail);
-    use->Bind(1, titleId.value())
-        .Bind(2, *email)
-        .Bind(3, hash)
-        .BindOptional(4, username)
-        .Bind(5, result.playerId)
-        .Step();
-  }
-  result.sessionTicket = store_->OpenSession(result.playerId, titleId.value(), now, options_.ticketLifetime.count());
-  result.username = username;
-  transaction.Commit();
-  return result;
+  return Retrying([&](Slot& slot) -> Outcome<RegisterResult> {
+    Transaction transaction(slot.db);
+    // Another registration may have taken the address while the hash was made; one
+    // that commits while this runs fails this insert, and the next run says so.
+    Status available = checkAvailable(slot);
+    if (!available) return available.error();
+    RegisterResult result;
+    result.playerId = slot.CreatePlayer(titleId.value(), now);
+    {
+      StatementUse use(slot.insertEmail);
+      use->Bind(1, titleId.value())
+          .Bind(2, *email)
+          .Bind(3, hash)
+          .BindOptional(4, username)
+          .Bind(5, result.playerId)
+          .Step();
+    }
+    result.sessionTicket =
+        store_->OpenSession(slot, result.playerId, titleId.value(), now, options_.ticketLifetime.count());
+    result.username = username;
+    transaction.Commit();
+    return result;
+  });
 }
 
 Outcome<UpdateDisplayNameResult> Service::UpdateDisplayName(std::string_view ticket,
                                                             const UpdateDisplayNameRequest& request) {
   std::int64_t now = Now();
-  std::lock_guard lock(store_->mutex);
-  Outcome<Session> session = store_->Authenticate(ticket, now, request.titleId, request.playerId);
-  if (!session) return session.error();
-  if (!IsPlainText(request.displayName, validation::kMaxDisplayNameLength)) {
-    return Invalid("displayName must be at most 25 characters without control characters");
-  }
-  StatementUse use(store_->updateDisplayName);
-  use->Bind(1, session.value().playerId).Bind(2, request.displayName).Step();
-  ++store_->boardVersion;
-  return UpdateDisplayNameResult{request.displayName};
+  return Retrying([&](Slot& slot) -> Outcome<UpdateDisplayNameResult> {
+    Outcome<Session> session = store_->Authenticate(slot, ticket, now, request.titleId, request.playerId);
+    if (!session) return session.error();
+    if (!IsPlainText(request.displayName, validation::kMaxDisplayNameLength)) {
+      return Invalid("displayName must be at most 25 characters without control characters");
+    }
+    Transaction transaction(slot.db);
+    {
+      StatementUse use(slot.updateDisplayName);
+      use->Bind(1, session.value().playerId).Bind(2, request.displayName).Step();
+    }
+    transaction.Commit();
+    store_->BoardChanged(slot);
+    return UpdateDisplayNameResult{request.displayName};
+  });
 }
 
 Outcome<UpdateStatisticsResult> Service::UpdateStatistics(std::string_view ticket,
                                                           const UpdateStatisticsRequest& request) {
   std::int64_t now = Now();
-  std::lock_guard lock(store_->mutex);
-  Outcome<Session> session = store_->Authenticate(ticket, now, request.titleId, request.playerId);
-  if (!session) return session.error();
-  if (request.statistics.empty() || request.statistics.size() > kMaxStatisticsPerRequest) {
-    return Invalid("statistics must list 1 to 25 updates");
-  }
-  for (const StatisticUpdate& update : request.statistics) {
-    if (!validation::IsStatisticName(update.statisticName)) {
-      return Invalid("statisticName must be 1 to 50 letters, digits, '_', '-' or '.'");
+  return Retrying([&](Slot& slot) -> Outcome<UpdateStatisticsResult> {
+    Outcome<Session> session = store_->Authenticate(slot, ticket, now, request.titleId, request.playerId);
+    if (!session) return session.error();
+    if (request.statistics.empty() || request.statistics.size() > kMaxStatisticsPerRequest) {
+      return Invalid("statistics must list 1 to 25 updates");
     }
-  }
-  Transaction transaction(store_->db);
-  for (const StatisticUpdate& update : request.statistics) store_->Submit(session.value(), update);
-  transaction.Commit();
-  return UpdateStatisticsResult{};
+    for (const StatisticUpdate& update : request.statistics) {
+      if (!validation::IsStatisticName(update.statisticName)) {
+        return Invalid("statisticName must be 1 to 50 letters, digits, '_', '-' or '.'");
+      }
+    }
+    Transaction transaction(slot.db);
+    bool changed = false;
+    for (const StatisticUpdate& update : request.statistics) {
+      changed = store_->Submit(slot, session.value(), update) || changed;
+    }
+    transaction.Commit();
+    if (changed) store_->BoardChanged(slot);
+    return UpdateStatisticsResult{};
+  });
 }
 
 Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, const GetLeaderboardRequest& request) {
   std::int64_t now = Now();
-  std::lock_guard lock(store_->mutex);
-  Outcome<Session> session = store_->Authenticate(ticket, now, request.titleId, std::nullopt);
+  Lease lease(*store_);
+  Outcome<Session> session = store_->Authenticate(*lease, ticket, now, request.titleId, std::nullopt);
   if (!session) return session.error();
   if (!validation::IsStatisticName(request.statisticName)) {
     return Invalid("statisticName must be 1 to 50 letters, digits, '_', '-' or '.'");
@@ -557,24 +845,24 @@ Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, c
   if (request.startPosition < 0) return Invalid("startPosition must not be negative");
   if (request.maxResultsCount < 1) return Invalid("maxResultsCount must be at least 1");
 
-  return store_->Page(session.value().titleId, request.statisticName, request.startPosition,
+  return store_->Page(*lease, session.value(), request.statisticName, request.startPosition,
                       std::min(request.maxResultsCount, kMaxLeaderboardPage));
 }
 
 Outcome<GetTitleDataResult> Service::GetTitleData(std::string_view ticket, const GetTitleDataRequest& request) {
   std::int64_t now = Now();
-  std::lock_guard lock(store_->mutex);
-  Outcome<Session> session = store_->Authenticate(ticket, now, request.titleId, std::nullopt);
+  Lease lease(*store_);
+  Outcome<Session> session = store_->Authenticate(*lease, ticket, now, request.titleId, std::nullopt);
   if (!session) return session.error();
   GetTitleDataResult result;
   const std::string& titleId = session.value().titleId;
   if (request.keys) {
     for (const std::string& key : *request.keys) {
-      StatementUse use(store_->selectTitleData);
+      StatementUse use(lease->selectTitleData);
       if (use->Bind(1, titleId).Bind(2, key).Step()) result.data[key] = use->Text(0);
     }
   } else {
-    StatementUse use(store_->selectAllTitleData);
+    StatementUse use(lease->selectAllTitleData);
     use->Bind(1, titleId);
     while (use->Step()) result.data[use->Text(0)] = use->Text(1);
   }

@@ -13,6 +13,7 @@
 #include "backend/protocol.h"
 #include "backend/service/aggregation.h"
 #include "backend/service/password_hasher.h"
+#include "backend/service/token_buckets.h"
 
 namespace backend {
 
@@ -29,18 +30,30 @@ struct ServiceOptions {
   /// Copy the write-ahead log into the database on a thread of its own instead of
   /// inside the request that fills it (for servers; keeps write latency even).
   bool backgroundCheckpoints = false;
+  /// Connections to a PostgreSQL store, each serving one request at a time (an
+  /// SQLite store has one connection: its writes are serialised anyway).
+  int postgresConnections = 8;
 };
 
-/// The game-backend service on one SQLite file: titles, players and their logins,
+/// The game-backend service on one store: titles, players and their logins,
 /// session tickets, display names, statistics and leaderboards, title data.
 ///
-/// Thread-safe: any number of threads may call it at once. Storage work is
-/// serialised; password hashing, the slow part of e-mail logins, runs in parallel
-/// outside that.
+/// The store is an SQLite file (one serving process; sessions and leaderboard
+/// pages are cached in memory) or a PostgreSQL database, which any number of
+/// serving processes share: then nothing is answered from memory that another
+/// process may have changed. Either way the server creates and migrates the
+/// schema itself.
+///
+/// Thread-safe: any number of threads may call it at once. SQLite work is
+/// serialised on one connection, PostgreSQL work spread over a few; password
+/// hashing, the slow part of e-mail logins, runs in parallel outside that.
 class Service {
  public:
-  /// Opens or creates the store; throws DatabaseError when the file cannot serve.
+  /// Opens or creates the SQLite store `file`; throws DatabaseError when it cannot serve.
   explicit Service(const std::filesystem::path& file, ServiceOptions options = {});
+  /// Opens the store `address`: a PostgreSQL connection URI (`postgresql://...`) or
+  /// an SQLite file. Throws DatabaseError when it cannot serve.
+  explicit Service(const std::string& address, ServiceOptions options = {});
   ~Service();
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
@@ -73,8 +86,23 @@ class Service {
   /// Reads the session title's data.
   Outcome<GetTitleDataResult> GetTitleData(std::string_view ticket, const GetTitleDataRequest& request);
 
+  /// True when other processes may serve the same store (PostgreSQL).
+  bool shared() const;
+  /// Rate-limit buckets in the store, for limits that must hold across all the
+  /// processes serving it; null when this process is the store's only server.
+  TokenBuckets* sharedBuckets();
+
  private:
   struct Store;
+  struct Slot;
+  class Lease;
+  class StoreBuckets;
+
+  // Runs `work` (which opens its own transaction) on a pooled connection, again
+  // when it lost a race with another connection.
+  template <class Work>
+  auto Retrying(Work work);
+  void BoardChanged(Slot& slot);
 
   std::int64_t Now() const;
 
@@ -88,6 +116,7 @@ class Service {
   std::string decoyHash_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
+  std::unique_ptr<StoreBuckets> buckets_;
 };
 
 }  // namespace backend

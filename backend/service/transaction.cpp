@@ -2,19 +2,19 @@
 
 namespace backend {
 
-Transaction::Transaction(Database& database) : database_(database) { database_.Execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(SqlConnection& connection) : connection_(connection) { connection_.Begin(); }
 
 Transaction::~Transaction() {
   if (done_) return;
   try {
-    database_.Execute("ROLLBACK");
+    connection_.Rollback();
   } catch (const DatabaseError&) {
     // A failed statement may already have ended the transaction.
   }
 }
 
 void Transaction::Commit() {
-  database_.Execute("COMMIT");
+  connection_.Commit();
   done_ = true;
 }
 

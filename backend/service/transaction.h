@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/service/database.h"
+#include "backend/service/sql_connection.h"
 
 namespace backend {
 
@@ -8,7 +8,7 @@ namespace backend {
 /// rolls back when left without Commit (an exception, an early return).
 class Transaction {
  public:
-  explicit Transaction(Database& database);
+  explicit Transaction(SqlConnection& connection);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -17,7 +17,7 @@ class Transaction {
   void Commit();
 
  private:
-  Database& database_;
+  SqlConnection& connection_;
   bool done_ = false;
 };
 

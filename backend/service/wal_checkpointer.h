@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "backend/service/database.h"
+#include "backend/service/sqlite_connection.h"
 
 namespace backend {
 
@@ -25,7 +25,7 @@ class WalCheckpointer {
  private:
   void Run();
 
-  Database db_;
+  SqliteConnection db_;
   std::chrono::milliseconds interval_;
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -21,9 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include "bench/backend/server_process.h"
+#include "tests/support/server_process.h"
 
 namespace backend::bench {
+using testing::RunToEnd;
+using testing::ServerProcess;
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -1,10 +1,20 @@
 // Loopback load on vantor-server: score submissions and leaderboard reads from
-// 10,000 logged-in players. The benchmark starts the server itself (pinned to two
-// CPUs when the machine has four or more, so that the figures speak for two
-// cores), drives it over keep-alive connections from the other CPUs, and reports
+// 10,000 logged-in players, against an SQLite store (one process, the only way
+// it is served) and a PostgreSQL store served by one and by four processes. The
+// benchmark starts the servers (and a PostgreSQL cluster of its own) itself,
+// drives them over keep-alive connections (16 per server process) and reports
 // requests per second and latency percentiles. Every run is bounded both in
-// requests and in seconds. VANTOR_BENCH_SERVER_CPUS="0,1" (or "" for none)
-// chooses the server's CPUs.
+// requests and in seconds.
+//
+// CPUs: when the machine has at least 12, server process i is pinned to CPUs
+// 2i and 2i+1 (so that one process's figures speak for two cores, and four
+// processes have cores of their own) and the load generator keeps off them.
+// VANTOR_BENCH_SERVER_CPUS="0,1" pins every server to the CPUs named ("" for
+// none). The PostgreSQL cluster is not pinned.
+//
+// BM_LeaderboardQueryAtAMillion times the store's top-page query, and
+// BM_OwnRankAtAMillion counting the players ahead of one in the middle, on a
+// title of a million players, straight on one connection (no cache in between).
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -24,36 +34,55 @@
 #include <thread>
 #include <vector>
 
-#include "bench/backend/server_process.h"
+#include "backend/service/postgres_connection.h"
+#include "backend/service/sql_connection.h"
+#include "tests/support/postgres_server.h"
+#include "tests/support/server_process.h"
 
 namespace backend::bench {
 namespace {
 
 using nlohmann::json;
+using testing::RunToEnd;
+using testing::ServerProcess;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "7A3F1";
 constexpr int kPlayers = 10000;
-constexpr int kConnections = 16;
+constexpr int kConnectionsPerServer = 16;
 constexpr auto kTimeLimit = std::chrono::seconds(10);
 
-std::vector<int> ServerCpus() {
-  if (const char* chosen = std::getenv("VANTOR_BENCH_SERVER_CPUS")) {
-    std::vector<int> cpus;
-    std::stringstream list(chosen);
-    std::string item;
-    while (std::getline(list, item, ',')) {
-      if (!item.empty()) cpus.push_back(std::stoi(item));
-    }
-    return cpus;
+enum StoreKind { kSqlite = 0, kPostgres = 1 };
+
+struct Setup {
+  int store;
+  int processes;
+  bool operator==(const Setup&) const = default;
+};
+
+testing::PostgresServer& Postgres() {
+  static testing::PostgresServer server;
+  return server;
+}
+
+std::vector<int> ParseCpus(const char* text) {
+  std::vector<int> cpus;
+  std::stringstream list(text);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    if (!item.empty()) cpus.push_back(std::stoi(item));
   }
-  if (std::thread::hardware_concurrency() >= 4) return {0, 1};
+  return cpus;
+}
+
+std::vector<int> ServerCpus(int process) {
+  if (const char* chosen = std::getenv("VANTOR_BENCH_SERVER_CPUS")) return ParseCpus(chosen);
+  if (std::thread::hardware_concurrency() >= 12) return {2 * process, 2 * process + 1};
   return {};
 }
 
-// Keeps the load generator off the server's CPUs.
+// Keeps the load generator off the servers' CPUs.
 void AvoidCpus(const std::vector<int>& cpus) {
-  if (cpus.empty()) return;
   cpu_set_t set;
   CPU_ZERO(&set);
   for (unsigned cpu = 0; cpu < std::thread::hardware_concurrency(); ++cpu) {
@@ -62,33 +91,46 @@ void AvoidCpus(const std::vector<int>& cpus) {
   sched_setaffinity(0, sizeof set, &set);
 }
 
-// The server with its 10,000 players, each logged in and holding one score.
+std::string MakeStore(int store, const std::filesystem::path& dir, const std::string& name) {
+  if (store == kSqlite) return (dir / (name + ".db")).string();
+  return Postgres().CreateDatabase(name + "_" + std::to_string(getpid()));
+}
+
+// The servers with their 10,000 players, each logged in and holding one score.
 class Fixture {
  public:
-  Fixture() {
+  explicit Fixture(Setup setup) : setup_(setup) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantor-load-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
-    std::string db = (dir_ / "server.db").string();
+    static int stores = 0;
+    std::string db = MakeStore(setup.store, dir_, "load" + std::to_string(++stores));
     if (RunToEnd(VANTOR_SERVER_PROGRAM, {"--db", db, "title", "create", kTitle}) != 0) {
       throw std::runtime_error("cannot create the title");
     }
-    std::vector<int> cpus = ServerCpus();
-    server_ = std::make_unique<ServerProcess>(
-        VANTOR_SERVER_PROGRAM,
-        std::vector<std::string>{"--db", db, "--threads", "64", "--rate", "0", "--login-rate", "0",
-                                 "--account-login-rate", "0", "--log-level", "warn"},
-        cpus);
-    AvoidCpus(cpus);
+    std::vector<int> allCpus;
+    for (int i = 0; i < setup.processes; ++i) {
+      std::vector<int> cpus = ServerCpus(i);
+      allCpus.insert(allCpus.end(), cpus.begin(), cpus.end());
+      servers_.push_back(std::make_unique<ServerProcess>(
+          VANTOR_SERVER_PROGRAM,
+          std::vector<std::string>{"--db", db, "--threads", "64", "--db-connections", "16", "--rate", "0",
+                                   "--login-rate", "0", "--account-login-rate", "0", "--log-level", "warn"},
+          cpus));
+    }
+    AvoidCpus(allCpus);
     Seed();
   }
 
   ~Fixture() {
-    server_.reset();
+    servers_.clear();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  int port() const { return server_->port(); }
+  const Setup& setup() const { return setup_; }
+  int connections() const { return kConnectionsPerServer * static_cast<int>(servers_.size()); }
+  // Connection `t` goes to server t mod N.
+  int port(int connection) const { return servers_[static_cast<std::size_t>(connection) % servers_.size()]->port(); }
   const std::vector<std::string>& tickets() const { return tickets_; }
 
  private:
@@ -97,9 +139,9 @@ class Fixture {
     std::vector<std::thread> threads;
     std::atomic<int> next{0};
     std::atomic<int> failures{0};
-    for (int t = 0; t < kConnections; ++t) {
+    for (int t = 0; t < connections(); ++t) {
       threads.emplace_back([&, t] {
-        httplib::Client client("127.0.0.1", port());
+        httplib::Client client("127.0.0.1", port(t));
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
         std::mt19937 random(static_cast<unsigned>(t));
@@ -122,38 +164,46 @@ class Fixture {
     if (failures != 0) throw std::runtime_error("seeding the players failed");
   }
 
+  Setup setup_;
   std::filesystem::path dir_;
-  std::unique_ptr<ServerProcess> server_;
+  std::vector<std::unique_ptr<ServerProcess>> servers_;
   std::vector<std::string> tickets_;
 };
 
-Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
+// One setup's servers at a time, so that they do not compete for the machine.
+Fixture& Shared(Setup setup) {
+  static std::unique_ptr<Fixture> fixture;
+  if (!fixture || !(fixture->setup() == setup)) {
+    fixture.reset();
+    fixture = std::make_unique<Fixture>(setup);
+  }
+  return *fixture;
 }
 
-// Sends up to `total` requests over kConnections connections (stopping at the
+// Sends up to `total` requests over the fixture's connections (stopping at the
 // time limit) and reports throughput and latency.
 template <class MakeRequest>
 void Drive(benchmark::State& state, int total, MakeRequest makeRequest) {
+  Setup setup{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
   Fixture* shared = nullptr;
   try {
-    shared = &Shared();
+    shared = &Shared(setup);
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
     return;
   }
   Fixture& fixture = *shared;
+  const int connections = fixture.connections();
   for (auto _ : state) {
     std::atomic<int> next{0};
     std::atomic<int> errors{0};
-    std::vector<std::vector<double>> latencies(kConnections);
+    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(connections));
     Clock::time_point start = Clock::now();
     Clock::time_point deadline = start + kTimeLimit;
     std::vector<std::thread> threads;
-    for (int t = 0; t < kConnections; ++t) {
+    for (int t = 0; t < connections; ++t) {
       threads.emplace_back([&, t] {
-        httplib::Client client("127.0.0.1", fixture.port());
+        httplib::Client client("127.0.0.1", fixture.port(t));
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
         std::mt19937 random(static_cast<unsigned>(t) * 7919u + 1u);
@@ -207,7 +257,7 @@ Request LeaderboardRead(std::mt19937& random, const std::vector<std::string>& ti
 
 void BM_ScoreSubmissions(benchmark::State& state) { Drive(state, 50000, Submission); }
 
-void BM_LeaderboardReads(benchmark::State& state) { Drive(state, 200000, LeaderboardRead); }
+void BM_LeaderboardReads(benchmark::State& state) { Drive(state, 400000, LeaderboardRead); }
 
 // What a crowd of players does: mostly reading the board, sometimes submitting.
 void BM_MixedPlay(benchmark::State& state) {
@@ -216,9 +266,109 @@ void BM_MixedPlay(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_ScoreSubmissions)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_LeaderboardReads)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_MixedPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// store (0 SQLite, 1 PostgreSQL), server processes.
+void Setups(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"postgres", "processes"})->Args({kSqlite, 1})->Args({kPostgres, 1})->Args({kPostgres, 4});
+  benchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+}
+
+BENCHMARK(BM_ScoreSubmissions)->Apply(Setups);
+BENCHMARK(BM_LeaderboardReads)->Apply(Setups);
+BENCHMARK(BM_MixedPlay)->Apply(Setups);
+
+// A store whose title has a million players with one score each, written straight
+// into the tables (the server's own migrations made them).
+class MillionPlayers {
+ public:
+  explicit MillionPlayers(int store) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-million-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    address_ = MakeStore(store, dir_, "million");
+    if (RunToEnd(VANTOR_SERVER_PROGRAM, {"--db", address_, "title", "create", kTitle}) != 0) {
+      throw std::runtime_error("cannot create the title");
+    }
+    connection_ = OpenSqlConnection(address_);
+    const std::string numbers = store == kSqlite ? "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                   "WHERE i < 1000000) SELECT i FROM n"
+                                                 : "SELECT i FROM generate_series(1, 1000000) AS n(i)";
+    connection_->Begin();
+    connection_->Execute("INSERT INTO players(id, title_id, created_at) SELECT 'P' || i, '7A3F1', 0 FROM (" + numbers +
+                         ") AS numbers");
+    // Scores spread over 0..999,999 with ties; seq orders the ties.
+    connection_->Execute(
+        "INSERT INTO statistics(player_id, name, title_id, value, seq) SELECT 'P' || i, 'VantorLB', '7A3F1', "
+        "CAST(i AS BIGINT) * 7919 % 1000000, i FROM (" +
+        numbers + ") AS numbers");
+    connection_->Commit();
+    connection_->Execute(store == kSqlite ? "ANALYZE" : "VACUUM ANALYZE");
+  }
+  ~MillionPlayers() {
+    connection_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  SqlConnection& connection() { return *connection_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::string address_;
+  std::unique_ptr<SqlConnection> connection_;
+};
+
+MillionPlayers& Million(int store) {
+  static std::unique_ptr<MillionPlayers> stores[2];
+  if (!stores[store]) stores[store] = std::make_unique<MillionPlayers>(store);
+  return *stores[store];
+}
+
+template <class Run>
+void OnAMillion(benchmark::State& state, const char* sql, Run run) {
+  std::unique_ptr<SqlStatement> statement;
+  try {
+    statement = Million(static_cast<int>(state.range(0))).connection().Prepare(sql);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  for (auto _ : state) {
+    run(*statement);
+    statement->Reset();
+  }
+}
+
+// The page query of the service, as it runs on a cache miss.
+void BM_LeaderboardQueryAtAMillion(benchmark::State& state) {
+  OnAMillion(state,
+             "SELECT s.player_id, s.value, p.display_name FROM statistics s JOIN players p ON p.id = s.player_id "
+             "WHERE s.title_id = ?1 AND s.name = ?2 ORDER BY s.value DESC, s.seq ASC LIMIT ?3 OFFSET ?4",
+             [](SqlStatement& query) {
+               query.Bind(1, std::string_view(kTitle)).Bind(2, std::string_view("VantorLB")).Bind(3, 8).Bind(4, 0);
+               int rows = 0;
+               while (query.Step()) ++rows;
+               if (rows != 8) throw std::runtime_error("the top page is not full");
+             });
+}
+
+// How many players are ahead of one ranked about 500,000th.
+void BM_OwnRankAtAMillion(benchmark::State& state) {
+  OnAMillion(state,
+             "SELECT count(*) FROM statistics WHERE title_id = ?1 AND name = ?2 AND (value > ?3 OR (value = ?3 "
+             "AND seq < ?4))",
+             [](SqlStatement& query) {
+               query.Bind(1, std::string_view(kTitle)).Bind(2, std::string_view("VantorLB")).Bind(3, 500000);
+               query.Bind(4, 1);
+               query.Step();
+               benchmark::DoNotOptimize(query.Int(0));
+             });
+}
+
+BENCHMARK(BM_LeaderboardQueryAtAMillion)
+    ->ArgName("postgres")
+    ->Arg(kSqlite)
+    ->Arg(kPostgres)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OwnRankAtAMillion)->ArgName("postgres")->Arg(kSqlite)->Arg(kPostgres)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace backend::bench

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/debug.h"
 #include "engine/platform/data_sync.h"
@@ -23,46 +25,19 @@ constexpr std::string_view kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
 // Another process (a second game instance) may hold the write lock briefly.
 constexpr int kBusyTimeoutMs = 200;
+constexpr std::chrono::seconds kOpenPatience{3};
 
-class Statement {
- public:
-  Statement(sqlite3* db, std::string_view sql)
-      : rc_(sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr)) {}
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  int rc() const { return rc_; }
-  sqlite3_stmt* get() const { return stmt_; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int rc_;
-};
-
-// Bound text is only read while the statement steps, so SQLite need not copy it
-// (nullptr is SQLITE_STATIC).
-int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), nullptr);
+// Runs a query of one integer cell.
+SqliteOutcome<std::int64_t> QueryInt(SqliteDatabase& db, std::string_view sql) {
+  SqliteOutcome<SqliteStatement> query = db.Prepare(sql);
+  if (!query) return query.error();
+  SqliteOutcome<bool> row = query->Step();
+  if (!row) return row.error();
+  if (!row.value()) return SqliteError{SQLITE_CORRUPT, "no answer to " + std::string(sql)};
+  return query->Int(0);
 }
 
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-  const auto* text = sqlite3_column_text(stmt, column);
-  return text
-             ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
-             : std::string();
-}
-
-// Runs a query of one integer cell; returns the SQLite result code.
-int QueryInt(sqlite3* db, std::string_view sql, std::int64_t& out) {
-  Statement query(db, sql);
-  if (query.rc() != SQLITE_OK) return query.rc();
-  const int rc = sqlite3_step(query.get());
-  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-  out = sqlite3_column_int64(query.get(), 0);
-  return SQLITE_OK;
-}
-
+// Writes each pending change: a value to store, or none for a removed key.
 // Same type and the same bits: rewriting a NaN every frame must not cost a commit either.
 bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
   if (a.index() != b.index()) return false;
@@ -119,6 +94,15 @@ std::filesystem::path SetAside(const std::filesystem::path& file, std::error_cod
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
   std::string reason;
   OpenResult result = Open(reason);
+  // Instances starting together take turns with the file's locks (switching a new store to
+  // WAL needs it to themselves); one that keeps losing for a while gives up.
+  const auto giveUp = std::chrono::steady_clock::now() + kOpenPatience;
+  while (result == OpenResult::Busy && std::chrono::steady_clock::now() < giveUp) {
+    Close();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    result = Open(reason);
+  }
+  if (result == OpenResult::Busy) result = OpenResult::Unavailable;
   if (result == OpenResult::Opened) return;
   Close();
   values_.clear();
@@ -157,51 +141,72 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& reason) {
   values_.clear();
-  const int openRc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   // A file that exists but cannot be opened at all counts as unreadable; a missing directory
   // or a busy file does not.
-  const auto fail = [&](int rc) {
-    reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    switch (rc & 0xff) {
+  const auto fail = [&](const SqliteError& error) {
+    reason = error.message;
+    switch (error.primary()) {
       case SQLITE_NOTADB:
       case SQLITE_CORRUPT:
       case SQLITE_CANTOPEN:
       case SQLITE_PERM: return OpenResult::Unsound;
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED: return OpenResult::Busy;
       default: return OpenResult::Unavailable;
     }
   };
-  if (openRc != SQLITE_OK) return fail(openRc);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  SqliteOutcome<std::unique_ptr<SqliteDatabase>> opened = SqliteDatabase::Open(file_, kBusyTimeoutMs);
+  if (!opened) return fail(opened.error());
+  db_ = std::move(opened.value());
 
   {
-    Statement check(db_, "PRAGMA integrity_check");
-    if (check.rc() != SQLITE_OK) return fail(check.rc());
-    const int rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return fail(rc);
-    const std::string verdict = ColumnText(check.get(), 0);
+    SqliteOutcome<SqliteStatement> check = db_->Prepare("PRAGMA integrity_check");
+    if (!check) return fail(check.error());
+    SqliteOutcome<bool> row = check->Step();
+    if (!row) return fail(row.error());
+    if (!row.value()) return fail({SQLITE_CORRUPT, "no answer to the integrity check"});
+    const std::string verdict = check->Text(0);
     if (verdict != "ok") {
       reason = "integrity check failed: " + FirstProblem(verdict);
       return OpenResult::Unsound;
     }
   }
 
-  std::int64_t applicationId = 0, version = 0, objects = 0;
-  for (const auto& [sql, out] :
-       {std::pair{"PRAGMA application_id", &applicationId}, std::pair{"PRAGMA user_version", &version},
-        std::pair{"SELECT count(*) FROM sqlite_master", &objects}}) {
-    if (const int rc = QueryInt(db_, sql, *out); rc != SQLITE_OK) return fail(rc);
+  // Whether the file is fresh is decided under the write lock, and a fresh one is made
+  // ours in the same transaction: two instances starting at once on a new data directory
+  // take turns here, and the second finds the first one's store.
+  if (SqliteStatus begun = db_->Execute("BEGIN IMMEDIATE"); !begun) return fail(begun.error());
+  std::int64_t values[3] = {};
+  const char* queries[3] = {"PRAGMA application_id", "PRAGMA user_version", "SELECT count(*) FROM sqlite_master"};
+  for (int i = 0; i < 3; ++i) {
+    SqliteOutcome<std::int64_t> value = QueryInt(*db_, queries[i]);
+    if (!value) {
+      db_->Execute("ROLLBACK");
+      return fail(value.error());
+    }
+    values[i] = value.value();
   }
+  const std::int64_t applicationId = values[0], version = values[1], objects = values[2];
   const bool fresh = applicationId == 0 && version == 0 && objects == 0;
+  SqliteStatus made = fresh ? db_->Execute(fmt::format("{}; PRAGMA application_id = {}; PRAGMA user_version = {}",
+                                                       kCreateTable, kApplicationId, kSchemaVersion))
+                            : SqliteStatus(std::monostate{});
+  if (made) made = db_->Execute("COMMIT");
+  if (!made) {
+    db_->Execute("ROLLBACK");
+    return fail(made.error());
+  }
   if (!fresh && applicationId != kApplicationId) {
     reason = "not a preference store";
     return OpenResult::Unsound;
   }
   if (!fresh) {
-    Statement table(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
-    if (table.rc() != SQLITE_OK) return fail(table.rc());
-    const int rc = sqlite3_step(table.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
-    if (version != kSchemaVersion || rc != SQLITE_ROW || ColumnText(table.get(), 0) != kCreateTable) {
+    SqliteOutcome<SqliteStatement> table =
+        db_->Prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+    if (!table) return fail(table.error());
+    SqliteOutcome<bool> row = table->Step();
+    if (!row) return fail(row.error());
+    if (version != kSchemaVersion || !row.value() || table->Text(0) != kCreateTable) {
       reason = "unknown layout";
       return OpenResult::Unsound;
     }
@@ -212,67 +217,51 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(std::string& reaso
   // SQLite has no shared memory for WAL's index, uses a rollback journal: just as safe.) synchronous=NORMAL skips the
   // fsync per commit (we commit every frame that changes something): commits survive a killed
   // process, and only a power cut may lose the last few, never corrupt the file.
-  if (const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=" VANTOR_SQLITE_JOURNAL_MODE "; PRAGMA synchronous=NORMAL",
-                                  nullptr, nullptr, nullptr);
-      rc != SQLITE_OK)
-    return fail(rc);
-
-  if (fresh) {
-    const std::string create =
-        fmt::format("BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT", kCreateTable,
-                    kApplicationId, kSchemaVersion);
-    if (const int rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-      const OpenResult result = fail(rc);
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return result;
-    }
-    return OpenResult::Opened;
-  }
+  if (SqliteStatus journal =
+          db_->Execute("PRAGMA journal_mode=" VANTOR_SQLITE_JOURNAL_MODE "; PRAGMA synchronous=NORMAL");
+      !journal)
+    return fail(journal.error());
+  if (fresh) return OpenResult::Opened;
   return Load(reason);
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Load(std::string& reason) {
-  Statement rows(db_, "SELECT key, type, value FROM prefs");
-  if (rows.rc() != SQLITE_OK) {
-    reason = sqlite3_errmsg(db_);
+  SqliteOutcome<SqliteStatement> rows = db_->Prepare("SELECT key, type, value FROM prefs");
+  if (!rows) {
+    reason = rows.error().message;
     return OpenResult::Unsound;
   }
-  int rc;
-  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    sqlite3_stmt* row = rows.get();
-    const std::string type = ColumnText(row, 1);
-    const int storage = sqlite3_column_type(row, 2);
+  SqliteStatement& row = rows.value();
+  SqliteOutcome<bool> step = row.Step();
+  for (; step && step.value(); step = row.Step()) {
+    const std::string type = row.Text(1);
+    const int storage = row.Type(2);
     PreferenceValue value;
-    if (type == "int" && storage == SQLITE_INTEGER &&
-        sqlite3_column_int64(row, 2) >= std::numeric_limits<std::int32_t>::min() &&
-        sqlite3_column_int64(row, 2) <= std::numeric_limits<std::int32_t>::max()) {
-      value = static_cast<std::int32_t>(sqlite3_column_int64(row, 2));
+    if (type == "int" && storage == SQLITE_INTEGER && row.Int(2) >= std::numeric_limits<std::int32_t>::min() &&
+        row.Int(2) <= std::numeric_limits<std::int32_t>::max()) {
+      value = static_cast<std::int32_t>(row.Int(2));
     } else if (type == "float" && storage == SQLITE_FLOAT) {
-      value = static_cast<float>(sqlite3_column_double(row, 2));
+      value = static_cast<float>(row.Real(2));
     } else if (type == "float" && storage == SQLITE_NULL) {
       value = std::numeric_limits<float>::quiet_NaN();
     } else if (type == "string" && storage == SQLITE_TEXT) {
-      value = ColumnText(row, 2);
+      value = row.Text(2);
     } else {
       reason = "malformed value";
       return OpenResult::Unsound;
     }
-    values_.insert_or_assign(ColumnText(row, 0), std::move(value));
+    values_.insert_or_assign(row.Text(0), std::move(value));
   }
-  if (rc != SQLITE_DONE) {
-    reason = sqlite3_errmsg(db_);
-    return (rc & 0xff) == SQLITE_CORRUPT ? OpenResult::Unsound : OpenResult::Unavailable;
+  if (!step) {
+    reason = step.error().message;
+    return step.error().primary() == SQLITE_CORRUPT ? OpenResult::Unsound : OpenResult::Unavailable;
   }
   return OpenResult::Opened;
 }
 
 void SqlitePreferenceStore::Close() {
-  for (sqlite3_stmt*& stmt : prepared_) {
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
-  }
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
+  commit_.reset();
+  db_.reset();
 }
 
 std::optional<PreferenceValue> SqlitePreferenceStore::Find(std::string_view key) const {
@@ -316,11 +305,10 @@ bool SqlitePreferenceStore::CommitIfChanged() {
     clearAll_ = false;
     return false;
   }
-  std::string error;
-  if (!WriteChanges(error)) {
+  if (SqliteStatus written = WriteChanges(); !written) {
     if (!commitFailing_)
-      Debug::LogError(
-          fmt::format("Preferences could not be saved to {} ({}); retrying next frame", file_.string(), error));
+      Debug::LogError(fmt::format("Preferences could not be saved to {} ({}); retrying next frame", file_.string(),
+                                  written.error().message));
     commitFailing_ = true;
     return false;
   }
@@ -332,66 +320,40 @@ bool SqlitePreferenceStore::CommitIfChanged() {
   return true;
 }
 
-sqlite3_stmt* SqlitePreferenceStore::Prepare(Prepared which) {
-  static constexpr std::string_view kSql[kPreparedCount] = {
-      "BEGIN IMMEDIATE", "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
-      "DELETE FROM prefs WHERE key = ?1", "COMMIT"};
-  sqlite3_stmt*& stmt = prepared_[which];
-  if (!stmt &&
-      sqlite3_prepare_v2(db_, kSql[which].data(), static_cast<int>(kSql[which].size()), &stmt, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
+SqliteStatus SqlitePreferenceStore::WritePending() {
+  if (!commit_) {
+    SqliteOutcome<SqliteStatement> upsert =
+        db_->Prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", true);
+    if (!upsert) return upsert.error();
+    SqliteOutcome<SqliteStatement> remove = db_->Prepare("DELETE FROM prefs WHERE key = ?1", true);
+    if (!remove) return remove.error();
+    commit_.emplace(CommitStatements{std::move(upsert.value()), std::move(remove.value())});
   }
-  return stmt;
+  for (const auto& [key, change] : pending_) {
+    SqliteStatement& statement = change ? commit_->upsert : commit_->remove;
+    statement.Reset();
+    statement.Bind(1, std::string_view(key));
+    if (change) {
+      if (const auto* i = std::get_if<std::int32_t>(&*change)) {
+        statement.Bind(2, std::string_view("int")).Bind(3, std::int64_t{*i});
+      } else if (const auto* f = std::get_if<float>(&*change)) {
+        statement.Bind(2, std::string_view("float")).Bind(3, static_cast<double>(*f));
+      } else {
+        statement.Bind(2, std::string_view("string")).Bind(3, std::string_view(std::get<std::string>(*change)));
+      }
+    }
+    if (SqliteOutcome<bool> done = statement.Step(); !done) return done.error();
+  }
+  return SqliteStatus(std::monostate{});
 }
 
-bool SqlitePreferenceStore::WriteChanges(std::string& error) {
-  const auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
-  // Commits come every frame that changes something: their statements are prepared once.
-  const auto run = [&](Prepared which) {
-    sqlite3_stmt* stmt = Prepare(which);
-    if (!stmt) return false;
-    const int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    return rc == SQLITE_DONE;
-  };
-  if (!run(kBegin)) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-  bool ok = !clearAll_ || exec("DELETE FROM prefs");
-  if (ok && !pending_.empty()) {
-    sqlite3_stmt* upsert = Prepare(kUpsert);
-    sqlite3_stmt* remove = Prepare(kRemove);
-    ok = upsert && remove;
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-      const std::string& key = it->first;
-      const std::optional<PreferenceValue>& change = it->second;
-      sqlite3_stmt* stmt = change ? upsert : remove;
-      ok = BindText(stmt, 1, key) == SQLITE_OK;
-      if (ok && change) {
-        if (const auto* i = std::get_if<std::int32_t>(&*change)) {
-          ok = BindText(stmt, 2, "int") == SQLITE_OK && sqlite3_bind_int(stmt, 3, *i) == SQLITE_OK;
-        } else if (const auto* f = std::get_if<float>(&*change)) {
-          ok = BindText(stmt, 2, "float") == SQLITE_OK &&
-               sqlite3_bind_double(stmt, 3, static_cast<double>(*f)) == SQLITE_OK;
-        } else {
-          ok = BindText(stmt, 2, "string") == SQLITE_OK &&
-               BindText(stmt, 3, std::get<std::string>(*change)) == SQLITE_OK;
-        }
-      }
-      ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
-      // Reset and unbound at once: the bound text is the caller's and goes with this commit.
-      sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
-    }
-  }
-  ok = ok && run(kCommit);
-  if (!ok) {
-    error = sqlite3_errmsg(db_);
-    exec("ROLLBACK");
-  }
-  return ok;
+SqliteStatus SqlitePreferenceStore::WriteChanges() {
+  if (SqliteStatus begun = db_->Execute("BEGIN IMMEDIATE"); !begun) return begun;
+  SqliteStatus written = clearAll_ ? db_->Execute("DELETE FROM prefs") : SqliteStatus(std::monostate{});
+  if (written && !pending_.empty()) written = WritePending();
+  if (written) written = db_->Execute("COMMIT");
+  if (!written) db_->Execute("ROLLBACK");
+  return written;
 }
 
 }  // namespace engine

@@ -2,13 +2,12 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/platform/preference_store.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/sqlite/sqlite_database.h"
 
 namespace engine {
 
@@ -45,25 +44,30 @@ class SqlitePreferenceStore final : public PreferenceStore {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  enum class OpenResult { Opened, Unsound, Unavailable };
+  // Busy: another instance held a lock longer than the busy timeout; worth another try.
+  enum class OpenResult { Opened, Unsound, Unavailable, Busy };
 
   OpenResult Open(std::string& reason);
   OpenResult Load(std::string& reason);
-  bool WriteChanges(std::string& error);
+  SqliteStatus WriteChanges();
+  SqliteStatus WritePending();
   void Close();
-  /// The statements of a commit, prepared on the first commit and kept until Close.
-  enum Prepared { kBegin, kUpsert, kRemove, kCommit, kPreparedCount };
-  sqlite3_stmt* Prepare(Prepared which);
 
   std::filesystem::path file_;
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<SqliteDatabase> db_;
   std::map<std::string, PreferenceValue, std::less<>> values_;
   // Changes since the last commit: a value to write, or nullopt for a removed key.
   std::map<std::string, std::optional<PreferenceValue>, std::less<>> pending_;
   bool clearAll_ = false;
   bool commitFailing_ = false;
   int commitCount_ = 0;
-  sqlite3_stmt* prepared_[kPreparedCount] = {};
+  // The statements of a commit, prepared on the first commit and kept until Close: commits
+  // come every frame that changes something. Declared after db_, so they go first.
+  struct CommitStatements {
+    SqliteStatement upsert;
+    SqliteStatement remove;
+  };
+  std::optional<CommitStatements> commit_;
 };
 
 }  // namespace engine

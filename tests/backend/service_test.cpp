@@ -9,7 +9,10 @@
 #include <limits>
 #include <thread>
 
+#include "backend/service/postgres_connection.h"
+#include "backend/service/sql_connection.h"
 #include "backend_test_support.h"
+#include "tests/support/postgres_server.h"
 
 namespace backend {
 namespace {
@@ -17,11 +20,50 @@ namespace {
 constexpr const char* kTitle = "7A3F1";
 constexpr const char* kOtherTitle = "0BEEF";
 
-class ServiceTest : public ::testing::Test {
+// A fresh store of each engine: an SQLite file, or a database of its own on the
+// test process's PostgreSQL cluster.
+class FreshStore {
+ public:
+  explicit FreshStore(SqlEngine engine) : engine_(engine) {}
+
+  // The store's address; GTEST_SKIP()s when PostgreSQL tests are turned off.
+  const std::string& address() {
+    if (!address_.empty()) return address_;
+    if (engine_ == SqlEngine::Sqlite) {
+      address_ = (dir_ / "backend.db").string();
+    } else {
+      static int databases = 0;
+      address_ = testing::SharedPostgres().CreateDatabase("service_" + std::to_string(getpid()) + "_" +
+                                                          std::to_string(++databases));
+    }
+    return address_;
+  }
+  SqlEngine engine() const { return engine_; }
+  const testing::TempDir& dir() const { return dir_; }
+
+ private:
+  SqlEngine engine_;
+  testing::TempDir dir_;
+  std::string address_;
+};
+
+std::string EngineName(const ::testing::TestParamInfo<SqlEngine>& info) {
+  return info.param == SqlEngine::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// Leaves PostgreSQL out only when asked to, and says so.
+#define SKIP_UNLESS_STORE_AVAILABLE(engine)                                          \
+  if ((engine) == SqlEngine::Postgres && testing::PostgresServer::SkipRequested()) { \
+    GTEST_SKIP() << "PostgreSQL tests left out: VANTOR_SKIP_POSTGRES=1";             \
+  }
+
+class ServiceTest : public ::testing::TestWithParam<SqlEngine> {
  protected:
-  ServiceTest() : service_(dir_ / "backend.db", Options()) {
-    EXPECT_TRUE(service_.CreateTitle(kTitle).ok());
-    EXPECT_TRUE(service_.CreateTitle(kOtherTitle).ok());
+  void SetUp() override {
+    SKIP_UNLESS_STORE_AVAILABLE(GetParam());
+    service_ = std::make_unique<Service>(store_.address(), Options());
+    EXPECT_TRUE(service_->CreateTitle(kTitle).ok());
+    EXPECT_TRUE(service_->CreateTitle(kOtherTitle).ok());
   }
 
   ServiceOptions Options() {
@@ -31,36 +73,38 @@ class ServiceTest : public ::testing::Test {
   }
 
   LoginResult Login(const std::string& customId, const std::string& titleId = kTitle) {
-    Outcome<LoginResult> login = service_.LoginWithCustomId({titleId, customId, true, {true}});
+    Outcome<LoginResult> login = service_->LoginWithCustomId({titleId, customId, true, {true}});
     EXPECT_TRUE(login.ok()) << login.error().Report();
     return login.ok() ? login.value() : LoginResult{};
   }
 
   void Submit(const std::string& ticket, std::int32_t value, const std::string& statistic = "VantorLB") {
     Outcome<UpdateStatisticsResult> submitted =
-        service_.UpdateStatistics(ticket, {{{statistic, value}}, std::nullopt, std::nullopt});
+        service_->UpdateStatistics(ticket, {{{statistic, value}}, std::nullopt, std::nullopt});
     ASSERT_TRUE(submitted.ok()) << submitted.error().Report();
   }
 
   std::vector<LeaderboardEntry> Board(const std::string& ticket, std::int32_t start, std::int32_t count,
                                       const std::string& statistic = "VantorLB") {
-    Outcome<GetLeaderboardResult> board = service_.GetLeaderboard(ticket, {statistic, start, count, std::nullopt});
+    Outcome<GetLeaderboardResult> board = service_->GetLeaderboard(ticket, {statistic, start, count, std::nullopt});
     EXPECT_TRUE(board.ok()) << board.error().Report();
     return board.ok() ? board.value().leaderboard : std::vector<LeaderboardEntry>{};
   }
 
-  testing::TempDir dir_;
+  FreshStore store_{GetParam()};
   std::atomic<std::int64_t> now_{1'700'000'000};
-  Service service_;
+  std::unique_ptr<Service> service_;
 };
 
-TEST_F(ServiceTest, CustomIdLoginCreatesThePlayerOnceAndThenFindsIt) {
+INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest, ::testing::Values(SqlEngine::Sqlite, SqlEngine::Postgres), EngineName);
+
+TEST_P(ServiceTest, CustomIdLoginCreatesThePlayerOnceAndThenFindsIt) {
   LoginResult first = Login("device-1");
   EXPECT_TRUE(first.newlyCreated);
   EXPECT_FALSE(first.playerId.empty());
 
   // The title id is not case-sensitive.
-  Outcome<LoginResult> second = service_.LoginWithCustomId({"7a3f1", "device-1", true, {}});
+  Outcome<LoginResult> second = service_->LoginWithCustomId({"7a3f1", "device-1", true, {}});
   ASSERT_TRUE(second.ok());
   EXPECT_FALSE(second.value().newlyCreated);
   EXPECT_EQ(second.value().playerId, first.playerId);
@@ -68,14 +112,14 @@ TEST_F(ServiceTest, CustomIdLoginCreatesThePlayerOnceAndThenFindsIt) {
   EXPECT_FALSE(second.value().infoResultPayload.playerProfile) << "the profile was not asked for";
 
   // Both sessions stay usable: a player may play on two devices.
-  EXPECT_TRUE(service_.GetTitleData(first.sessionTicket, {}).ok());
-  EXPECT_TRUE(service_.GetTitleData(second.value().sessionTicket, {}).ok());
+  EXPECT_TRUE(service_->GetTitleData(first.sessionTicket, {}).ok());
+  EXPECT_TRUE(service_->GetTitleData(second.value().sessionTicket, {}).ok());
 
   // The same custom id in another title is another player.
   EXPECT_NE(Login("device-1", kOtherTitle).playerId, first.playerId);
 }
 
-TEST_F(ServiceTest, LoginsRefuseBadInput) {
+TEST_P(ServiceTest, LoginsRefuseBadInput) {
   struct Case {
     const char* what;
     LoginWithCustomIdRequest request;
@@ -91,13 +135,13 @@ TEST_F(ServiceTest, LoginsRefuseBadInput) {
       {"custom id of 101 characters", {kTitle, std::string(101, 'x'), true, {}}, ErrorCode::InvalidParams},
   };
   for (const Case& c : cases) {
-    Outcome<LoginResult> login = service_.LoginWithCustomId(c.request);
+    Outcome<LoginResult> login = service_->LoginWithCustomId(c.request);
     ASSERT_FALSE(login.ok()) << c.what;
     EXPECT_EQ(login.error().code, c.expected) << c.what << ": " << login.error().Report();
   }
 }
 
-TEST_F(ServiceTest, RegistrationChecksAddressPasswordAndUserName) {
+TEST_P(ServiceTest, RegistrationChecksAddressPasswordAndUserName) {
   struct Case {
     const char* what;
     RegisterRequest request;
@@ -123,7 +167,7 @@ TEST_F(ServiceTest, RegistrationChecksAddressPasswordAndUserName) {
       {"plus and sub-domain", {kTitle, "first.last+tag@mail.example.co.uk", "secret1", "first_last"}, std::nullopt},
   };
   for (const Case& c : cases) {
-    Outcome<RegisterResult> registered = service_.Register(c.request);
+    Outcome<RegisterResult> registered = service_->Register(c.request);
     if (c.expected) {
       ASSERT_FALSE(registered.ok()) << c.what;
       EXPECT_EQ(registered.error().code, *c.expected) << c.what << ": " << registered.error().Report();
@@ -133,14 +177,14 @@ TEST_F(ServiceTest, RegistrationChecksAddressPasswordAndUserName) {
   }
 }
 
-TEST_F(ServiceTest, EmailAccountsLogInWithTheirPasswordOnly) {
-  Outcome<RegisterResult> registered = service_.Register({kTitle, "Ann@Example.com", "correct horse", "ann"});
+TEST_P(ServiceTest, EmailAccountsLogInWithTheirPasswordOnly) {
+  Outcome<RegisterResult> registered = service_->Register({kTitle, "Ann@Example.com", "correct horse", "ann"});
   ASSERT_TRUE(registered.ok()) << registered.error().Report();
 
-  Outcome<LoginResult> login = service_.LoginWithEmail({kTitle, "ann@example.COM", "correct horse"});
+  Outcome<LoginResult> login = service_->LoginWithEmail({kTitle, "ann@example.COM", "correct horse"});
   ASSERT_TRUE(login.ok()) << login.error().Report();
   EXPECT_EQ(login.value().playerId, registered.value().playerId);
-  EXPECT_TRUE(service_.GetTitleData(registered.value().sessionTicket, {}).ok());
+  EXPECT_TRUE(service_->GetTitleData(registered.value().sessionTicket, {}).ok());
 
   struct Case {
     const char* what;
@@ -174,11 +218,11 @@ TEST_F(ServiceTest, EmailAccountsLogInWithTheirPasswordOnly) {
   for (const Case& c : cases) {
     BackendError error;
     if (c.login) {
-      Outcome<LoginResult> outcome = service_.LoginWithEmail(*c.login);
+      Outcome<LoginResult> outcome = service_->LoginWithEmail(*c.login);
       ASSERT_FALSE(outcome.ok()) << c.what;
       error = outcome.error();
     } else {
-      Outcome<RegisterResult> outcome = service_.Register(*c.registration);
+      Outcome<RegisterResult> outcome = service_->Register(*c.registration);
       ASSERT_FALSE(outcome.ok()) << c.what;
       error = outcome.error();
     }
@@ -191,75 +235,89 @@ std::string ReadBytes(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST_F(ServiceTest, StoresNeitherPasswordsNorTicketsInTheClear) {
+TEST_P(ServiceTest, StoresNeitherPasswordsNorTicketsInTheClear) {
   const std::string password = "unmistakable-password";
-  Outcome<RegisterResult> registered = service_.Register({kTitle, "eve@example.com", password, {}});
+  Outcome<RegisterResult> registered = service_->Register({kTitle, "eve@example.com", password, {}});
   ASSERT_TRUE(registered.ok());
   const std::string ticket = registered.value().sessionTicket;
 
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ / "backend.db").c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* query = nullptr;
-  sqlite3_prepare_v2(db, "SELECT password_hash FROM email_accounts", -1, &query, nullptr);
-  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-  std::string hash = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-  sqlite3_finalize(query);
-  sqlite3_close(db);
+  std::unique_ptr<SqlConnection> db = OpenSqlConnection(store_.address());
+  std::unique_ptr<SqlStatement> query = db->Prepare("SELECT password_hash FROM email_accounts");
+  ASSERT_TRUE(query->Step());
+  std::string hash = query->Text(0);
   EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u) << hash;
 
   // Neither secret appears anywhere in the store's files.
-  std::string bytes = ReadBytes(dir_ / "backend.db") + ReadBytes(dir_ / "backend.db-wal");
-  ASSERT_FALSE(bytes.empty());
+  std::string bytes;
+  std::filesystem::path files;
+  if (GetParam() == SqlEngine::Sqlite) {
+    files = store_.dir() / "";
+  } else {
+    db->Execute("CHECKPOINT");  // the tables' own files as well as the write-ahead log
+    std::unique_ptr<SqlStatement> oid = db->Prepare("SELECT oid FROM pg_database WHERE datname = current_database()");
+    ASSERT_TRUE(oid->Step());
+    files = testing::SharedPostgres().dataDirectory() / "base" / oid->Text(0);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(testing::SharedPostgres().dataDirectory() / "pg_wal")) {
+      if (entry.is_regular_file()) bytes += ReadBytes(entry.path());
+    }
+  }
+  query.reset();
+  db.reset();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(files)) {
+    if (entry.is_regular_file()) bytes += ReadBytes(entry.path());
+  }
+  ASSERT_NE(bytes.find("eve@example.com"), std::string::npos) << "the files read are the store's";
   EXPECT_EQ(bytes.find(password), std::string::npos);
   EXPECT_EQ(bytes.find(ticket), std::string::npos);
 }
 
-TEST_F(ServiceTest, RefusesTicketsThatAreNotLiveSessions) {
+TEST_P(ServiceTest, RefusesTicketsThatAreNotLiveSessions) {
   std::string ticket = Login("device-1").sessionTicket;
   std::string altered = ticket;
   altered[5] = altered[5] == 'A' ? 'B' : 'A';
   const std::string refused[] = {"", "garbage", std::string(43, 'A'), altered, ticket + "A", ticket.substr(1)};
   for (const std::string& bad : refused) {
-    Outcome<GetTitleDataResult> data = service_.GetTitleData(bad, {});
+    Outcome<GetTitleDataResult> data = service_->GetTitleData(bad, {});
     ASSERT_FALSE(data.ok()) << bad;
     EXPECT_EQ(data.error().code, ErrorCode::NotAuthenticated) << bad;
   }
 
-  EXPECT_TRUE(service_.GetTitleData(ticket, {}).ok());
+  EXPECT_TRUE(service_->GetTitleData(ticket, {}).ok());
   now_ += 24 * 3600 - 1;
-  EXPECT_TRUE(service_.GetTitleData(ticket, {}).ok()) << "a ticket lives a day";
+  EXPECT_TRUE(service_->GetTitleData(ticket, {}).ok()) << "a ticket lives a day";
   now_ += 1;
-  Outcome<GetTitleDataResult> expired = service_.GetTitleData(ticket, {});
+  Outcome<GetTitleDataResult> expired = service_->GetTitleData(ticket, {});
   ASSERT_FALSE(expired.ok());
   EXPECT_EQ(expired.error().code, ErrorCode::NotAuthenticated);
 }
 
-TEST_F(ServiceTest, APlayerKeepsOnlyTheNewestTwentySessions) {
+TEST_P(ServiceTest, APlayerKeepsOnlyTheNewestTwentySessions) {
   // All within one second of the clock: the order of logins still decides.
   std::vector<std::string> tickets;
   for (int i = 0; i < 25; ++i) tickets.push_back(Login("device-1").sessionTicket);
   for (int i = 0; i < 25; ++i) {
-    EXPECT_EQ(service_.GetTitleData(tickets[static_cast<std::size_t>(i)], {}).ok(), i >= 5) << "login " << i;
+    EXPECT_EQ(service_->GetTitleData(tickets[static_cast<std::size_t>(i)], {}).ok(), i >= 5) << "login " << i;
   }
-  EXPECT_TRUE(service_.GetTitleData(Login("device-2").sessionTicket, {}).ok()) << "other players keep theirs";
-  EXPECT_TRUE(service_.GetTitleData(tickets.back(), {}).ok());
+  EXPECT_TRUE(service_->GetTitleData(Login("device-2").sessionTicket, {}).ok()) << "other players keep theirs";
+  EXPECT_TRUE(service_->GetTitleData(tickets.back(), {}).ok());
 }
 
-TEST_F(ServiceTest, RequestsNamingAnotherTitleOrPlayerAreRefused) {
+TEST_P(ServiceTest, RequestsNamingAnotherTitleOrPlayerAreRefused) {
   LoginResult ann = Login("ann");
   LoginResult bob = Login("bob");
   Submit(bob.sessionTicket, 10);
 
   Outcome<UpdateStatisticsResult> forBob =
-      service_.UpdateStatistics(ann.sessionTicket, {{{"VantorLB", 999}}, std::nullopt, bob.playerId});
+      service_->UpdateStatistics(ann.sessionTicket, {{{"VantorLB", 999}}, std::nullopt, bob.playerId});
   ASSERT_FALSE(forBob.ok());
   EXPECT_EQ(forBob.error().code, ErrorCode::NotAuthorized);
   Outcome<UpdateDisplayNameResult> nameForBob =
-      service_.UpdateDisplayName(ann.sessionTicket, {"Mallory", std::nullopt, bob.playerId});
+      service_->UpdateDisplayName(ann.sessionTicket, {"Mallory", std::nullopt, bob.playerId});
   ASSERT_FALSE(nameForBob.ok());
   EXPECT_EQ(nameForBob.error().code, ErrorCode::NotAuthorized);
   Outcome<GetLeaderboardResult> otherTitle =
-      service_.GetLeaderboard(ann.sessionTicket, {"VantorLB", 0, 8, std::string(kOtherTitle)});
+      service_->GetLeaderboard(ann.sessionTicket, {"VantorLB", 0, 8, std::string(kOtherTitle)});
   ASSERT_FALSE(otherTitle.ok());
   EXPECT_EQ(otherTitle.error().code, ErrorCode::NotAuthorized);
 
@@ -270,10 +328,10 @@ TEST_F(ServiceTest, RequestsNamingAnotherTitleOrPlayerAreRefused) {
 
   // Naming one's own title and player is fine.
   EXPECT_TRUE(
-      service_.UpdateStatistics(ann.sessionTicket, {{{"VantorLB", 5}}, std::string("7a3f1"), ann.playerId}).ok());
+      service_->UpdateStatistics(ann.sessionTicket, {{{"VantorLB", 5}}, std::string("7a3f1"), ann.playerId}).ok());
 }
 
-TEST_F(ServiceTest, DisplayNameIsAbsentUntilSetAndEmptyCountsAsSet) {
+TEST_P(ServiceTest, DisplayNameIsAbsentUntilSetAndEmptyCountsAsSet) {
   LoginResult first = Login("device-1");
   ASSERT_TRUE(first.infoResultPayload.playerProfile);
   EXPECT_EQ(first.infoResultPayload.playerProfile->playerId, first.playerId);
@@ -307,7 +365,7 @@ TEST_F(ServiceTest, DisplayNameIsAbsentUntilSetAndEmptyCountsAsSet) {
                         {"x');DROP TABLE players;--", true}};
   std::optional<std::string> expected;
   for (const Case& c : cases) {
-    Outcome<UpdateDisplayNameResult> update = service_.UpdateDisplayName(first.sessionTicket, {c.name, {}, {}});
+    Outcome<UpdateDisplayNameResult> update = service_->UpdateDisplayName(first.sessionTicket, {c.name, {}, {}});
     EXPECT_EQ(update.ok(), c.accepted) << c.name;
     if (c.accepted) expected = c.name;
     LoginResult again = Login("device-1");
@@ -317,7 +375,7 @@ TEST_F(ServiceTest, DisplayNameIsAbsentUntilSetAndEmptyCountsAsSet) {
   }
 }
 
-TEST_F(ServiceTest, LeaderboardPagesRankBestFirstWithZeroBasedPositions) {
+TEST_P(ServiceTest, LeaderboardPagesRankBestFirstWithZeroBasedPositions) {
   std::vector<LoginResult> players;
   const std::int32_t scores[] = {300, -5, 1200, 0, 77, 5000, 640, 2, 999, 41};
   for (std::size_t i = 0; i < std::size(scores); ++i) {
@@ -347,7 +405,7 @@ TEST_F(ServiceTest, LeaderboardPagesRankBestFirstWithZeroBasedPositions) {
   EXPECT_TRUE(Board(Login("other", kOtherTitle).sessionTicket, 0, 8).empty()) << "titles do not share boards";
 }
 
-TEST_F(ServiceTest, EqualValuesRankByWhoReachedThemFirst) {
+TEST_P(ServiceTest, EqualValuesRankByWhoReachedThemFirst) {
   LoginResult ann = Login("ann");
   LoginResult bob = Login("bob");
   LoginResult cid = Login("cid");
@@ -365,7 +423,7 @@ TEST_F(ServiceTest, EqualValuesRankByWhoReachedThemFirst) {
   EXPECT_EQ(board[2].playerId, cid.playerId);
 
   // Under "last", falling away and coming back counts as reaching the value anew.
-  ASSERT_TRUE(service_.SetStatisticAggregation(kTitle, "VantorLB", Aggregation::Last).ok());
+  ASSERT_TRUE(service_->SetStatisticAggregation(kTitle, "VantorLB", Aggregation::Last).ok());
   Submit(bob.sessionTicket, 90);
   Submit(bob.sessionTicket, 100);
   board = Board(ann.sessionTicket, 0, 8);
@@ -374,7 +432,7 @@ TEST_F(ServiceTest, EqualValuesRankByWhoReachedThemFirst) {
   EXPECT_EQ(board[2].playerId, bob.playerId);
 }
 
-TEST_F(ServiceTest, AggregationCombinesSubmissions) {
+TEST_P(ServiceTest, AggregationCombinesSubmissions) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   struct Case {
@@ -392,7 +450,7 @@ TEST_F(ServiceTest, AggregationCombinesSubmissions) {
   for (const Case& c : cases) {
     std::string statistic = "Stat" + std::to_string(round);
     if (c.aggregation) {
-      ASSERT_TRUE(service_.SetStatisticAggregation(kTitle, statistic, *c.aggregation).ok());
+      ASSERT_TRUE(service_->SetStatisticAggregation(kTitle, statistic, *c.aggregation).ok());
     }
     LoginResult player = Login("player-" + std::to_string(round++));
     for (std::int32_t value : c.submissions) Submit(player.sessionTicket, value, statistic);
@@ -407,7 +465,7 @@ TEST_F(ServiceTest, AggregationCombinesSubmissions) {
   EXPECT_EQ(Board(other.sessionTicket, 0, 1, "Stat4").at(0).statValue, 5) << "the other title keeps the maximum";
 }
 
-TEST_F(ServiceTest, LeaderboardRequestsAreBoundedAndChecked) {
+TEST_P(ServiceTest, LeaderboardRequestsAreBoundedAndChecked) {
   for (int i = 0; i < 120; ++i) Submit(Login(std::string("p").append(std::to_string(i))).sessionTicket, i);
   std::string ticket = Login("p0").sessionTicket;
   EXPECT_EQ(Board(ticket, 0, 500).size(), 100u);
@@ -422,50 +480,58 @@ TEST_F(ServiceTest, LeaderboardRequestsAreBoundedAndChecked) {
                         {{"", 0, 8, {}}, ErrorCode::InvalidParams},
                         {{"Vantor LB", 0, 8, {}}, ErrorCode::InvalidParams}};
   for (const Case& c : cases) {
-    Outcome<GetLeaderboardResult> board = service_.GetLeaderboard(ticket, c.request);
+    Outcome<GetLeaderboardResult> board = service_->GetLeaderboard(ticket, c.request);
     ASSERT_FALSE(board.ok()) << c.request.statisticName << " " << c.request.startPosition;
     EXPECT_EQ(board.error().code, c.expected);
   }
 }
 
-TEST_F(ServiceTest, StatisticUpdatesApplyAllOrNone) {
+TEST_P(ServiceTest, StatisticUpdatesApplyAllOrNone) {
   LoginResult player = Login("device-1");
   Outcome<UpdateStatisticsResult> update =
-      service_.UpdateStatistics(player.sessionTicket, {{{"VantorLB", 10}, {"bad name", 3}}, {}, {}});
+      service_->UpdateStatistics(player.sessionTicket, {{{"VantorLB", 10}, {"bad name", 3}}, {}, {}});
   ASSERT_FALSE(update.ok());
   EXPECT_EQ(update.error().code, ErrorCode::InvalidParams);
   EXPECT_TRUE(Board(player.sessionTicket, 0, 8).empty());
 
-  EXPECT_FALSE(service_.UpdateStatistics(player.sessionTicket, {{}, {}, {}}).ok()) << "an empty list";
-  ASSERT_TRUE(service_.UpdateStatistics(player.sessionTicket, {{{"VantorLB", 10}, {"Coins", 3}}, {}, {}}).ok());
+  EXPECT_FALSE(service_->UpdateStatistics(player.sessionTicket, {{}, {}, {}}).ok()) << "an empty list";
+  ASSERT_TRUE(service_->UpdateStatistics(player.sessionTicket, {{{"VantorLB", 10}, {"Coins", 3}}, {}, {}}).ok());
   EXPECT_EQ(Board(player.sessionTicket, 0, 8).size(), 1u);
   EXPECT_EQ(Board(player.sessionTicket, 0, 8, "Coins").at(0).statValue, 3);
 }
 
-TEST_F(ServiceTest, TitleDataAnswersAllOrTheAskedKeys) {
-  ASSERT_TRUE(service_.SetTitleData(kTitle, "Message", "Welcome back").ok());
-  ASSERT_TRUE(service_.SetTitleData(kTitle, "Motd", "old").ok());
-  ASSERT_TRUE(service_.SetTitleData(kTitle, "Motd", "new").ok());
-  ASSERT_TRUE(service_.SetTitleData(kOtherTitle, "Secret", "other title").ok());
-  EXPECT_EQ(service_.SetTitleData("FFFFF", "Message", "x").error().code, ErrorCode::TitleNotFound);
-  EXPECT_EQ(service_.SetTitleData(kTitle, "", "x").error().code, ErrorCode::InvalidParams);
+TEST_P(ServiceTest, TitleDataAnswersAllOrTheAskedKeys) {
+  ASSERT_TRUE(service_->SetTitleData(kTitle, "Message", "Welcome back").ok());
+  ASSERT_TRUE(service_->SetTitleData(kTitle, "Motd", "old").ok());
+  ASSERT_TRUE(service_->SetTitleData(kTitle, "Motd", "new").ok());
+  ASSERT_TRUE(service_->SetTitleData(kOtherTitle, "Secret", "other title").ok());
+  EXPECT_EQ(service_->SetTitleData("FFFFF", "Message", "x").error().code, ErrorCode::TitleNotFound);
+  EXPECT_EQ(service_->SetTitleData(kTitle, "", "x").error().code, ErrorCode::InvalidParams);
 
   std::string ticket = Login("device-1").sessionTicket;
-  Outcome<GetTitleDataResult> all = service_.GetTitleData(ticket, {});
+  Outcome<GetTitleDataResult> all = service_->GetTitleData(ticket, {});
   ASSERT_TRUE(all.ok());
   EXPECT_EQ(all.value().data, (std::map<std::string, std::string>{{"Message", "Welcome back"}, {"Motd", "new"}}));
 
   Outcome<GetTitleDataResult> some =
-      service_.GetTitleData(ticket, {std::vector<std::string>{"Message", "Missing", "Secret"}, {}});
+      service_->GetTitleData(ticket, {std::vector<std::string>{"Message", "Missing", "Secret"}, {}});
   ASSERT_TRUE(some.ok());
   EXPECT_EQ(some.value().data, (std::map<std::string, std::string>{{"Message", "Welcome back"}}));
 }
 
-TEST(ServiceStoreTest, KeepsEverythingAcrossRestarts) {
-  testing::TempDir dir;
+class ServiceStoreTest : public ::testing::TestWithParam<SqlEngine> {
+ protected:
+  void SetUp() override { SKIP_UNLESS_STORE_AVAILABLE(GetParam()); }
+  FreshStore store_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServiceStoreTest, ::testing::Values(SqlEngine::Sqlite, SqlEngine::Postgres),
+                         EngineName);
+
+TEST_P(ServiceStoreTest, KeepsEverythingAcrossRestarts) {
   std::string playerId;
   {
-    Service service(dir / "backend.db");
+    Service service(store_.address());
     ASSERT_TRUE(service.CreateTitle(kTitle).ok());
     ASSERT_TRUE(service.SetStatisticAggregation(kTitle, "VantorLB", Aggregation::Sum).ok());
     Outcome<LoginResult> login = service.LoginWithCustomId({kTitle, "device-1", true, {}});
@@ -474,7 +540,7 @@ TEST(ServiceStoreTest, KeepsEverythingAcrossRestarts) {
     ASSERT_TRUE(service.UpdateDisplayName(login.value().sessionTicket, {"Ann", {}, {}}).ok());
     ASSERT_TRUE(service.UpdateStatistics(login.value().sessionTicket, {{{"VantorLB", 40}}, {}, {}}).ok());
   }
-  Service service(dir / "backend.db");
+  Service service(store_.address());
   EXPECT_FALSE(service.CreateTitle(kTitle).value()) << "the title is still there";
   Outcome<LoginResult> login = service.LoginWithCustomId({kTitle, "device-1", true, {true}});
   ASSERT_TRUE(login.ok());
@@ -487,8 +553,8 @@ TEST(ServiceStoreTest, KeepsEverythingAcrossRestarts) {
   EXPECT_EQ(board.value().leaderboard.at(0).statValue, 42) << "the aggregation setting survived too";
 }
 
-TEST_F(ServiceTest, ServesManyThreadsAtOnceWithoutLosingWrites) {
-  ASSERT_TRUE(service_.SetStatisticAggregation(kTitle, "Clicks", Aggregation::Sum).ok());
+TEST_P(ServiceTest, ServesManyThreadsAtOnceWithoutLosingWrites) {
+  ASSERT_TRUE(service_->SetStatisticAggregation(kTitle, "Clicks", Aggregation::Sum).ok());
   constexpr int kThreads = 8;
   constexpr int kSubmissions = 40;
   std::atomic<int> created{0};
@@ -496,12 +562,12 @@ TEST_F(ServiceTest, ServesManyThreadsAtOnceWithoutLosingWrites) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       // Every thread logs in the same new device at once: one of them makes it.
-      Outcome<LoginResult> shared = service_.LoginWithCustomId({kTitle, "shared-device", true, {}});
+      Outcome<LoginResult> shared = service_->LoginWithCustomId({kTitle, "shared-device", true, {}});
       if (shared.ok() && shared.value().newlyCreated) ++created;
-      Outcome<LoginResult> own = service_.LoginWithCustomId({kTitle, "device-" + std::to_string(t), true, {}});
+      Outcome<LoginResult> own = service_->LoginWithCustomId({kTitle, "device-" + std::to_string(t), true, {}});
       for (int i = 0; i < kSubmissions && own.ok() && shared.ok(); ++i) {
-        service_.UpdateStatistics(own.value().sessionTicket, {{{"Clicks", 1}}, {}, {}});
-        service_.UpdateStatistics(shared.value().sessionTicket, {{{"Clicks", 1}}, {}, {}});
+        service_->UpdateStatistics(own.value().sessionTicket, {{{"Clicks", 1}}, {}, {}});
+        service_->UpdateStatistics(shared.value().sessionTicket, {{{"Clicks", 1}}, {}, {}});
       }
     });
   }
@@ -512,6 +578,96 @@ TEST_F(ServiceTest, ServesManyThreadsAtOnceWithoutLosingWrites) {
   ASSERT_EQ(board.size(), static_cast<std::size_t>(kThreads + 1));
   EXPECT_EQ(board[0].statValue, kThreads * kSubmissions) << "the shared player got every thread's clicks";
   for (std::size_t i = 1; i < board.size(); ++i) EXPECT_EQ(board[i].statValue, kSubmissions);
+}
+
+namespace store_schema {
+
+// Runs SQL on an SQLite file behind the service's back.
+void Sqlite(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+}  // namespace store_schema
+
+TEST(ServiceMigrationTest, AStoreOfTheFirstSchemaIsMigratedAndKeepsItsData) {
+  FreshStore store(SqlEngine::Sqlite);
+  const std::string file = store.address();
+  std::string ticket;
+  {
+    Service service(file);
+    ASSERT_TRUE(service.CreateTitle(kTitle).ok());
+    Outcome<RegisterResult> ann = service.Register({kTitle, "ann@example.com", "secret1", "Ann"});
+    ASSERT_TRUE(ann.ok());
+    ticket = ann.value().sessionTicket;
+    ASSERT_TRUE(service.UpdateStatistics(ticket, {{{"VantorLB", 70}}, {}, {}}).ok());
+  }
+  // Back to how the first servers left their stores: the version in user_version,
+  // no migrations table, user names unique through COLLATE NOCASE.
+  store_schema::Sqlite(file,
+                       "DROP TABLE schema_migrations; DROP TABLE rate_buckets; DROP INDEX email_accounts_username; "
+                       "CREATE UNIQUE INDEX email_accounts_username ON email_accounts(title_id, username COLLATE "
+                       "NOCASE) WHERE username IS NOT NULL; PRAGMA user_version = 1;");
+  {
+    Service service(file);
+    Outcome<GetLeaderboardResult> board = service.GetLeaderboard(ticket, {"VantorLB", 0, 8, {}});
+    ASSERT_TRUE(board.ok()) << board.error().Report();
+    EXPECT_EQ(board.value().leaderboard.at(0).statValue, 70);
+    Outcome<RegisterResult> taken = service.Register({kTitle, "other@example.com", "secret1", "ANN"});
+    ASSERT_FALSE(taken.ok());
+    EXPECT_EQ(taken.error().code, ErrorCode::UsernameNotAvailable);
+  }
+  std::unique_ptr<SqlConnection> db = OpenSqlConnection(file);
+  std::unique_ptr<SqlStatement> versions = db->Prepare("SELECT version FROM schema_migrations ORDER BY version");
+  std::vector<std::int64_t> applied;
+  while (versions->Step()) applied.push_back(versions->Int(0));
+  EXPECT_EQ(applied, (std::vector<std::int64_t>{1, 2}));
+}
+
+TEST_P(ServiceStoreTest, AStoreOfANewerServerIsRefusedUntouched) {
+  { Service service(store_.address()); }
+  {
+    std::unique_ptr<SqlConnection> db = OpenSqlConnection(store_.address());
+    db->Execute("INSERT INTO schema_migrations(version, applied_at) VALUES(99, 0)");
+  }
+  try {
+    Service service(store_.address());
+    ADD_FAILURE() << "a store of schema 99 was opened";
+  } catch (const DatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("newer"), std::string::npos) << error.what();
+  }
+}
+
+TEST(StoreAddressTest, PasswordsNeverShowInMessages) {
+  struct Case {
+    const char* address;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"postgresql://vantor:s3cret@db.example.com:5432/board", "postgresql://vantor:***@db.example.com:5432/board"},
+      {"postgres://vantor@db.example.com/board", "postgres://vantor@db.example.com/board"},
+      {"postgresql:///board?user=vantor&password=s3cret&host=/run",
+       "postgresql:///board?user=vantor&password=***&host=/run"},
+      {"postgresql://u:p%40ss@/board?host=/tmp", "postgresql://u:***@/board?host=/tmp"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RedactedAddress(c.address), c.shown);
+  EXPECT_TRUE(IsPostgresAddress("postgresql://x/y"));
+  EXPECT_TRUE(IsPostgresAddress("postgres://x/y"));
+  EXPECT_FALSE(IsPostgresAddress("/var/lib/vantor/postgresql.db"));
+
+  // Nor in the error of a refused connection.
+  try {
+    Service service(std::string("postgresql://vantor:s3cret@/nothing?host=/nonexistent-dir&connect_timeout=2"));
+    ADD_FAILURE() << "a store at a missing socket was opened";
+  } catch (const DatabaseError& error) {
+    EXPECT_EQ(std::string(error.what()).find("s3cret"), std::string::npos) << error.what();
+  }
 }
 
 }  // namespace

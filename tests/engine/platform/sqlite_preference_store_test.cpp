@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -332,6 +334,46 @@ TEST_F(SqlitePreferenceStoreTest, NoUsableFileKeepsValuesForTheRun) {
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(log_.At(LogLevel::Error).size(), 1u);
   EXPECT_EQ(ReadFile(dir_.path() / "not-a-directory"), "x");
+}
+
+// Game instances started together on a fresh data directory all get the store (one of them
+// makes it, the others find it), and each one's values land in it.
+TEST_F(SqlitePreferenceStoreTest, InstancesStartedAtOnceOnAFreshDirectoryShareOneStore) {
+  constexpr int kInstances = 4;
+  for (int round = 0; round < 10; ++round) {
+    const std::filesystem::path file = dir_.path() / ("round" + std::to_string(round)) / "prefs.db";
+    std::filesystem::create_directories(file.parent_path());
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kInstances; ++i) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(start[1]);
+        char go = 0;
+        // All wait here and open the store together once the parent lets go.
+        const bool released = read(start[0], &go, 1) == 0;
+        SqlitePreferenceStore store(file);
+        store.SetInt("instance" + std::to_string(i), i);
+        const bool saved = store.Save();
+        _exit(released && store.IsPersistent() && saved ? 0 : 1);
+      }
+      children.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "an instance of round " << round << " had no usable store";
+    }
+    SqlitePreferenceStore store(file);
+    for (int i = 0; i < kInstances; ++i) EXPECT_EQ(store.GetInt("instance" + std::to_string(i), -1), i) << round;
+    EXPECT_TRUE(SetAsideFiles(file.parent_path()).empty()) << "no instance took the new store for a broken one";
+  }
+  EXPECT_TRUE(log_.At(LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "bench/backend/server_process.h"
+#include "tests/support/server_process.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace backend::bench {
+namespace backend::testing {
 namespace {
 
 std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
@@ -73,6 +73,13 @@ ServerProcess::~ServerProcess() {
   waitpid(pid_, nullptr, 0);
 }
 
+void ServerProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 int RunToEnd(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv = Argv(program, args);
   pid_t pid = fork();
@@ -89,4 +96,4 @@ int RunToEnd(const std::string& program, const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace backend::bench
+}  // namespace backend::testing

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace backend::bench {
+namespace backend::testing {
 
 /// A vantor-server child process on a loopback port, stopped (SIGTERM, then
-/// waited for) when this object goes. The child also dies with the benchmark.
+/// waited for) when this object goes. The child also dies with its parent.
 class ServerProcess {
  public:
   /// Runs `program` with `args` plus "--listen 127.0.0.1:0", pinned to `cpus`
@@ -21,6 +21,8 @@ class ServerProcess {
 
   /// The port the server listens on.
   int port() const { return port_; }
+  /// Kills the server at once (SIGKILL: no chance to finish anything) and waits for it.
+  void Kill();
   /// The child's process id.
   pid_t pid() const { return pid_; }
 
@@ -32,4 +34,4 @@ class ServerProcess {
 /// Runs `program` with `args` to its end; its exit code.
 int RunToEnd(const std::string& program, const std::vector<std::string>& args);
 
-}  // namespace backend::bench
+}  // namespace backend::testing
