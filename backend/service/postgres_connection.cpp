@@ -168,7 +168,8 @@ class PostgresConnection : public SqlConnection {
   std::unique_ptr<SqlStatement> Prepare(std::string_view sql) override {
     int parameterCount = 0;
     std::string text = ToPostgresParameters(sql, parameterCount);
-    std::string name = "s" + std::to_string(++statements_);
+    std::string name = std::to_string(++statements_);
+    name.insert(0, 1, 's');
     Check(connection_, PQprepare(connection_, name.c_str(), text.c_str(), parameterCount, nullptr));
     return std::make_unique<PostgresStatement>(connection_, std::move(name), parameterCount);
   }

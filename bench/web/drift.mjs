@@ -58,7 +58,7 @@ async function webRun(session, options) {
   const context = await session.browser.createBrowserContext();  // a fresh profile: no stored data
   try {
     const query = `?headless&log-level=error&${new URLSearchParams(options)}`;
-    return (await session.open(context, query)).ended();
+    return await (await session.open(context, query)).ended();
   } finally {
     await context.close();
   }
