@@ -109,17 +109,33 @@ Polygon2D CleanPolygon(const Polygon2D& polygon, float weld) {
     out.push_back(p);
   }
   while (out.size() > 1 && glm::distance(out.front(), out.back()) < weld) out.pop_back();
+  // Passes drop the points that lie on the line through their neighbours until none does.
+  // Within a pass, a dropped point's successor is kept unexamined (its predecessor changed
+  // under it) and the ring wraps: the first point's predecessor is the last, the last
+  // point's successor the first kept one. A pass copies what stays once, so a long
+  // straight run of pixel corners costs linear time per pass, not a shift per point.
+  const auto straight = [weld](Vector2 a, Vector2 b, Vector2 c) {
+    return std::fabs(Cross(a, b, c)) <= weld * std::max(glm::distance(a, c), weld);
+  };
   bool changed = true;
+  Polygon2D kept;
   while (changed && out.size() >= 3) {
     changed = false;
-    for (size_t i = 0; i < out.size() && out.size() >= 3; ++i) {
-      const Vector2 a = out[(i + out.size() - 1) % out.size()], b = out[i], c = out[(i + 1) % out.size()];
-      const float len = glm::distance(a, c);
-      if (std::fabs(Cross(a, b, c)) <= weld * std::max(len, weld)) {
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-        changed = true;
+    kept.clear();
+    const size_t n = out.size();
+    size_t j = 0;  // the next point of `out` this pass examines; kept holds those before it
+    while (j < n && kept.size() + (n - j) >= 3) {
+      const Vector2 a = kept.empty() ? out[n - 1] : kept.back();
+      const Vector2 c = j + 1 < n ? out[j + 1] : kept.front();
+      if (!straight(a, out[j], c)) {
+        kept.push_back(out[j++]);
+        continue;
       }
+      changed = true;
+      if (++j < n) kept.push_back(out[j++]);
     }
+    kept.insert(kept.end(), out.begin() + static_cast<std::ptrdiff_t>(j), out.end());
+    out.swap(kept);
   }
   return out;
 }

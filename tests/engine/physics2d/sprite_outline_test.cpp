@@ -77,6 +77,65 @@ class SpriteColliderTest : public PhysicsTest {
   void TearDown() override { PolygonCollider2D::SetSpriteSource(nullptr); }
 };
 
+/// CleanPolygon as first written: one erase per dropped point. Stored shapes (and so every
+/// stored level solution) depend on its exact output, which the linear version must keep.
+Polygon2D CleanPolygonByErasing(const Polygon2D& polygon, float weld) {
+  Polygon2D out;
+  for (Vector2 p : polygon) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (!out.empty() && glm::distance(out.back(), p) < weld) continue;
+    out.push_back(p);
+  }
+  while (out.size() > 1 && glm::distance(out.front(), out.back()) < weld) out.pop_back();
+  bool changed = true;
+  while (changed && out.size() >= 3) {
+    changed = false;
+    for (size_t i = 0; i < out.size() && out.size() >= 3; ++i) {
+      const Vector2 a = out[(i + out.size() - 1) % out.size()], b = out[i], c = out[(i + 1) % out.size()];
+      const float len = glm::distance(a, c);
+      if (std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) <= weld * std::max(len, weld)) {
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+        changed = true;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(ConvexDecomposition, CleaningGivesExactlyWhatErasingPointByPointGave) {
+  std::vector<Polygon2D> cases = {
+      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 1}},  // straight runs
+      {{0, 0}, {1, 0}, {2, 0}},                                                          // all on one line
+      {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}},                          // repeated points
+      {{0, 0}, {1, 0}, {0.5f, 1e-7f}},                                                   // a sliver
+  };
+  // Staircases as an outline tracer gives them: pixel corners along wavy edges.
+  std::uint32_t state = 12345;
+  const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 16; };
+  for (int k = 0; k < 40; ++k) {
+    Polygon2D loop;
+    int x = 0, y = 0;
+    const int width = 20 + static_cast<int>(next() % 400);
+    for (; x < width; ++x) {
+      loop.push_back({static_cast<float>(x), static_cast<float>(y)});
+      if (next() % 3 == 0) {
+        y += next() % 2 ? 1 : -1;
+        loop.push_back({static_cast<float>(x), static_cast<float>(y)});
+      }
+    }
+    for (int top = y + 30; y < top; ++y) loop.push_back({static_cast<float>(x), static_cast<float>(y)});
+    for (; x > 0; --x) loop.push_back({static_cast<float>(x), static_cast<float>(y)});
+    for (; y > 0; --y) loop.push_back({0, static_cast<float>(y)});
+    cases.push_back(loop);
+  }
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (float weld : {1e-3f, 1e-5f}) {
+      const Polygon2D expected = CleanPolygonByErasing(cases[i], weld), got = CleanPolygon(cases[i], weld);
+      ASSERT_EQ(got.size(), expected.size()) << "case " << i;
+      for (size_t p = 0; p < got.size(); ++p) ASSERT_TRUE(got[p] == expected[p]) << "case " << i << ", point " << p;
+    }
+}
+
 TEST_F(SpriteColliderTest, APolygonFromTheSpriteOutlineHasTheCirclesArea) {
   auto image = std::make_shared<SpriteImage>(Discs(128, 128, {{64, 64, 60}}));
   PolygonCollider2D::SetSpriteSource([image](const GameObject& go) -> std::shared_ptr<const SpriteImage> {
