@@ -1,9 +1,13 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -11,6 +15,20 @@
 #include "backend/client.h"
 
 namespace backend::testing {
+
+/// Connects the TCP socket `fd` to 127.0.0.1:`port` from the loopback address `source`
+/// (127.0.0.2, ...), as another machine would; false when it cannot.
+inline bool ConnectFrom(int fd, const char* source, int port) {
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  ::inet_pton(AF_INET, source, &from.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  return ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+         ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+}
 
 /// A fresh directory that is removed with everything in it when the test ends.
 class TempDir {

@@ -236,16 +236,8 @@ TEST_F(ServerTest, LoginsAreThrottledPerAddressAndPerAccount) {
 /// POSTs `body` from the loopback address `source` (127.0.0.2, ...), as another machine would.
 Answer PostFrom(const char* source, int port, const std::string& path, const json& body) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in from{};
-  from.sin_family = AF_INET;
-  ::inet_pton(AF_INET, source, &from.sin_addr);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<std::uint16_t>(port));
-  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
   Answer answer;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
-      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+  if (testing::ConnectFrom(fd, source, port)) {
     const std::string text = body.dump();
     const std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
                                 "Content-Length: " + std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" +
