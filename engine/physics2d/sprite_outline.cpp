@@ -1,6 +1,7 @@
 #include "engine/physics2d/sprite_outline.h"
 
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace engine {
@@ -68,9 +69,16 @@ std::vector<Polygon2D> TraceOutlines(const SpriteImage& image, const OutlineOpti
   if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4 ||
       !(image.pixelsPerUnit > 0))
     return outlines;
-  // y counts up from the bottom row here.
+  // y counts up from the bottom row here. The mask has a clear border of one pixel, so that
+  // a neighbour's test needs no bounds check: solid(x, y) is mask[(y + 1) * (w + 2) + x + 1].
+  const size_t stride = static_cast<size_t>(w) + 2;
+  std::vector<std::uint8_t> mask(stride * (static_cast<size_t>(h) + 2), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      mask[(static_cast<size_t>(y) + 1) * stride + static_cast<size_t>(x) + 1] =
+          image.Alpha(x, h - 1 - y) >= options.alphaThreshold ? 1 : 0;
   auto solid = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < w && y < h && image.Alpha(x, h - 1 - y) >= options.alphaThreshold;
+    return mask[static_cast<size_t>(y + 1) * stride + static_cast<size_t>(x + 1)] != 0;
   };
 
   // Boundary edges of the solid pixels, each with the solid side on its left.
