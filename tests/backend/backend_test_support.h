@@ -13,8 +13,21 @@
 #include <thread>
 
 #include "backend/client.h"
+#include "backend/server/backend_server.h"
 
 namespace backend::testing {
+
+/// A server on a free port with none of the request or login limits, for tests of
+/// everything else.
+inline ServerOptions UnlimitedServerOptions() {
+  ServerOptions options;
+  options.port = 0;
+  options.threads = 4;
+  options.requests = {};
+  options.loginsPerAddress = {};
+  options.loginsPerAccount = {};
+  return options;
+}
 
 /// Connects the TCP socket `fd` to 127.0.0.1:`port` from the loopback address `source`
 /// (127.0.0.2, ...), as another machine would; false when it cannot.

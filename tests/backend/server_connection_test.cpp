@@ -113,16 +113,6 @@ class ServerConnectionTest : public ::testing::Test {
  protected:
   ServerConnectionTest() : service_(dir_ / "backend.db") { service_.CreateTitle(kTitle); }
 
-  static ServerOptions Options() {
-    ServerOptions options;
-    options.port = 0;
-    options.threads = 4;
-    options.requests = {};
-    options.loginsPerAddress = {};
-    options.loginsPerAccount = {};
-    return options;
-  }
-
   void StartServer(const ServerOptions& options) {
     server_ = std::make_unique<BackendServer>(service_, options);
     server_->Start();
@@ -146,7 +136,7 @@ class ServerConnectionTest : public ::testing::Test {
 // hold no thread: a player's request among them is answered at once, and each slow
 // request is cut off when its deadline passes, however steadily its bytes come.
 TEST_F(ServerConnectionTest, IdleAndSlowConnectionsDoNotHoldUpOthers) {
-  ServerOptions options = Options();
+  ServerOptions options = testing::UnlimitedServerOptions();
   options.maxConnectionsPerAddress = 10000;
   options.requestTimeoutSeconds = 2;
   StartServer(options);
@@ -193,7 +183,7 @@ TEST_F(ServerConnectionTest, IdleAndSlowConnectionsDoNotHoldUpOthers) {
 // Requests beyond a limit are refused as soon as the limit is passed, with a JSON
 // error, and the connection ends; the server goes on serving.
 TEST_F(ServerConnectionTest, OversizedRequestsAreRefusedAtOnce) {
-  ServerOptions options = Options();
+  ServerOptions options = testing::UnlimitedServerOptions();
   options.maxBodyBytes = 1024;
   options.maxHeaderBytes = 4096;
   options.maxHeaderLines = 20;
@@ -266,7 +256,7 @@ TEST_F(ServerConnectionTest, OversizedRequestsAreRefusedAtOnce) {
 // limit is passed and the connection is cut: the sender cannot push its millions of
 // lines, and the server serves on.
 TEST_F(ServerConnectionTest, HeaderFloodsAreCutOff) {
-  ServerOptions options = Options();
+  ServerOptions options = testing::UnlimitedServerOptions();
   options.requestTimeoutSeconds = 120;
   StartServer(options);
   RawConnection connection(port());
@@ -292,7 +282,7 @@ TEST_F(ServerConnectionTest, HeaderFloodsAreCutOff) {
 // Connections are capped per address and in all: one more is closed unanswered, other
 // addresses are still served, and a slot that frees up can be taken again.
 TEST_F(ServerConnectionTest, ConnectionsAreCappedPerAddressAndInAll) {
-  ServerOptions options = Options();
+  ServerOptions options = testing::UnlimitedServerOptions();
   options.maxConnectionsPerAddress = 3;
   options.maxConnections = 5;
   StartServer(options);

@@ -19,16 +19,6 @@ using nlohmann::json;
 constexpr const char* kTitle = "7A3F1";
 constexpr const char* kOtherTitle = "0BEEF";
 
-ServerOptions Unlimited() {
-  ServerOptions options;
-  options.port = 0;
-  options.threads = 4;
-  options.requests = {};
-  options.loginsPerAddress = {};
-  options.loginsPerAccount = {};
-  return options;
-}
-
 /// One HTTP answer: status, JSON body (discarded when not JSON), two headers.
 struct Answer {
   int status = 0;
@@ -44,7 +34,7 @@ class ServerTest : public ::testing::Test {
     service_.CreateTitle(kOtherTitle);
   }
 
-  void StartServer(ServerOptions options = Unlimited()) {
+  void StartServer(ServerOptions options = testing::UnlimitedServerOptions()) {
     server_ = std::make_unique<BackendServer>(service_, options);
     server_->Start();
     client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
@@ -109,7 +99,7 @@ TEST_F(ServerTest, MalformedBodiesAnswer400WithAJsonError) {
 }
 
 TEST_F(ServerTest, OversizedBodiesAnswer413) {
-  ServerOptions options = Unlimited();
+  ServerOptions options = testing::UnlimitedServerOptions();
   options.maxBodyBytes = 1024;
   StartServer(options);
   json body = {{"titleId", kTitle}, {"customId", std::string(2000, 'x')}, {"createAccount", true}};
@@ -197,7 +187,7 @@ TEST_F(ServerTest, TextThatLooksLikeSqlIsStoredVerbatim) {
 }
 
 TEST_F(ServerTest, RequestRateIsLimitedPerAddress) {
-  ServerOptions options = Unlimited();
+  ServerOptions options = testing::UnlimitedServerOptions();
   options.requests = {0.01, 3};
   StartServer(options);
   for (int i = 0; i < 3; ++i) EXPECT_NE(Post("/v1/title-data", json::object()).status, 429) << i;
@@ -207,7 +197,7 @@ TEST_F(ServerTest, RequestRateIsLimitedPerAddress) {
 }
 
 TEST_F(ServerTest, LoginsAreThrottledPerAddressAndPerAccount) {
-  ServerOptions options = Unlimited();
+  ServerOptions options = testing::UnlimitedServerOptions();
   options.loginsPerAddress = {0.01, 3};
   StartServer(options);
   LoginResult login = Login("a");
@@ -219,7 +209,7 @@ TEST_F(ServerTest, LoginsAreThrottledPerAddressAndPerAccount) {
               "TooManyRequests", "a registration counts as a login");
   EXPECT_EQ(Post("/v1/title-data", json::object(), Bearer(login)).status, 200) << "other requests go on";
 
-  ServerOptions perAccount = Unlimited();
+  ServerOptions perAccount = testing::UnlimitedServerOptions();
   perAccount.loginsPerAccount = {0.01, 2};
   StartServer(perAccount);
   const json guess = {{"titleId", kTitle}, {"email", "ann@example.com"}, {"password", "guess-1"}};
@@ -258,7 +248,7 @@ Answer PostFrom(const char* source, int port, const std::string& path, const jso
 // Guesses from many other addresses never lock the owner out: failed logins are
 // counted per account and address, so each guessing address is slowed on its own.
 TEST_F(ServerTest, GuessesFromOtherAddressesNeverHoldUpTheOwner) {
-  ServerOptions options = Unlimited();
+  ServerOptions options = testing::UnlimitedServerOptions();
   options.loginsPerAccount = {0.01, 2};
   StartServer(options);
   ASSERT_EQ(Post("/v1/register", json{{"titleId", kTitle}, {"email", "ann@example.com"}, {"password", "correct horse"}})
@@ -295,7 +285,7 @@ TEST_F(ServerTest, CrossOriginPagesNeedAnAllowedOrigin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ServerOptions options = Unlimited();
+    ServerOptions options = testing::UnlimitedServerOptions();
     options.allowedOrigins = c.allowed;
     options.requests = {0.01, 3};
     StartServer(options);
