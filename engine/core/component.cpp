@@ -10,8 +10,18 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
+
+int detail::ComponentTypeIndex(const std::type_info& type) {
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, int> indices;
+  std::lock_guard lock(mutex);
+  return indices.emplace(type, static_cast<int>(indices.size())).first->second;
+}
 
 Component::~Component() = default;
 

@@ -211,7 +211,7 @@ void Runtime::ProcessDestroys() {
 
 void Runtime::DestroyNow(Component& c) {
   if (c.destroyed_) return;
-  if (dynamic_cast<Transform*>(&c)) {
+  if (c.As<Transform>()) {
     Debug::LogError("Destroying the transform of \"" + c.gameObject().name +
                     "\" is not possible; destroy the object instead");
     return;
@@ -260,6 +260,7 @@ void Runtime::DestroyNow(GameObject& root) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
     root.transform().parent_ = nullptr;
+    root.transform().Touch();  // its world pose no longer goes through the parent
     parent->gameObject().HierarchyChanged();
   }
 }

@@ -42,7 +42,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::Register(Component& component) {
-  if (dynamic_cast<Transform*>(&component)) return;  // transforms have no moments
+  if (component.As<Transform>()) return;  // transforms have no moments
   component.slot_ = components_.size();
   components_.push_back(&component);
   for (auto& [type, view] : views_)
