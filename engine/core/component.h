@@ -4,6 +4,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -25,6 +26,10 @@ class Collider;
 namespace detail {
 /// A small number for each dynamic type of component, handed out on first use.
 int ComponentTypeIndex(const std::type_info& type);
+/// Counts the changes that may let a component start (a component woken, registered or
+/// enabled, a scene loaded): while it stands still, the frame's Start pass has nothing to do.
+std::uint64_t StartableChanges();
+void NoteStartableChange();
 }  // namespace detail
 
 class Component : public Object {

@@ -45,6 +45,7 @@ void Scene::Register(Component& component) {
   if (component.As<Transform>()) return;  // transforms have no moments
   component.slot_ = components_.size();
   components_.push_back(&component);
+  detail::NoteStartableChange();
   for (auto& [type, view] : views_)
     if (!view->stale) view->Add(component);
 }

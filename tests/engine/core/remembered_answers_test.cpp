@@ -7,9 +7,11 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/serial/instantiate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -151,6 +153,48 @@ TEST(RememberedAnswers, WorldPosesFollowEveryChangeUpTheHierarchy) {
     used.leaf->SetPosition({2, 2, 0});
     fresh.leaf->SetPosition({2, 2, 0});
     EXPECT_TRUE(SameBits(used.leaf->localPosition(), fresh.leaf->localPosition()));
+  }
+}
+
+// The Start pass skips frames in which nothing could have become ready to start; each way a
+// component becomes ready still starts it in the next frame, once, before its first Update.
+TEST(RememberedAnswers, EveryWayToBecomeReadyStartsTheComponent) {
+  struct Case {
+    const char* what;
+    std::function<void(Harness&, GameObject&)> prepare;  // a quiet frame follows
+    std::function<void(Harness&, GameObject&)> ready;
+  };
+  const Case cases[] = {
+      {"enabled", [](Harness&, GameObject& go) { go.GetComponent<Probe>()->SetEnabled(false); },
+       [](Harness&, GameObject& go) { go.GetComponent<Probe>()->SetEnabled(true); }},
+      {"its object switched on", [](Harness&, GameObject& go) { go.SetActive(false); },
+       [](Harness&, GameObject& go) { go.SetActive(true); }},
+      {"its parent switched on",
+       [](Harness& h, GameObject& go) {
+         GameObject& parent = h.Create("Parent");
+         go.transform().SetParent(&parent.transform());
+         parent.SetActive(false);
+       },
+       [](Harness& h, GameObject&) { h.Find("Parent")->SetActive(true); }},
+      {"a clone made", [](Harness&, GameObject& go) { go.GetComponent<Probe>()->SetEnabled(false); },
+       [](Harness&, GameObject& go) { engine::Instantiate(&go)->GetComponent<Probe>()->SetEnabled(true); }},
+  };
+  Probe::Register();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    GameObject& go = h.Create("Subject");
+    go.AddComponent<Probe>().label = "subject";
+    c.prepare(h, go);
+    h.Frames(3);
+    Moments().clear();
+    c.ready(h, go);
+    h.Frames(2);
+    const auto& m = Moments();
+    const auto start = std::find(m.begin(), m.end(), "subject.Start");
+    ASSERT_NE(start, m.end());
+    EXPECT_EQ(std::count(m.begin(), m.end(), "subject.Start"), 1);
+    EXPECT_LT(start - m.begin(), std::find(m.begin(), m.end(), "subject.Update") - m.begin());
   }
 }
 
