@@ -12,8 +12,9 @@
 // VANTOR_BENCH_SERVER_CPUS="0,1" pins every server to the CPUs named ("" for
 // none). The PostgreSQL cluster is not pinned.
 //
-// BM_LeaderboardQueryAtAMillion times the store's top-page query, and
-// BM_OwnRankAtAMillion counting the players ahead of one in the middle, on a
+// BM_LeaderboardQueryAtAMillion times the store's top-page query, BM_OwnRankAtAMillion
+// a player's own position in the middle from the rank counts (rank_index.h), and
+// BM_OwnRankByCountingAtAMillion the same by counting the players ahead, on a
 // title of a million players, straight on one connection (no cache in between).
 
 #include <benchmark/benchmark.h>
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "backend/service/postgres_connection.h"
+#include "backend/service/rank_index.h"
 #include "backend/service/sql_connection.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/server_process.h"
@@ -300,6 +302,8 @@ class MillionPlayers {
         "CAST(i AS BIGINT) * 7919 % 1000000, i FROM (" +
         numbers + ") AS numbers");
     connection_->Commit();
+    // The triggers logged every score; a server folds such a log into the rank counts at start.
+    RankIndex(*connection_).Fold();
     connection_->Execute(store == kSqlite ? "ANALYZE" : "VACUUM ANALYZE");
   }
   ~MillionPlayers() {
@@ -350,8 +354,31 @@ void BM_LeaderboardQueryAtAMillion(benchmark::State& state) {
              });
 }
 
-// How many players are ahead of one ranked about 500,000th.
+// Where the player ranked about 500,000th stands, from the rank counts.
 void BM_OwnRankAtAMillion(benchmark::State& state) {
+  RankIndex* ranks = nullptr;
+  try {
+    static std::unique_ptr<RankIndex> indexes[2];
+    auto& index = indexes[state.range(0)];
+    if (!index) index = std::make_unique<RankIndex>(Million(static_cast<int>(state.range(0))).connection());
+    ranks = index.get();
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  // P500000 holds 500,000 (500,000 * 7919 mod 10^6): the 499,999 higher values rank ahead.
+  for (auto _ : state) {
+    std::optional<Standing> standing = ranks->Find(kTitle, "VantorLB", "P500000");
+    if (!standing || standing->position != 499999) {
+      state.SkipWithError("the rank counts disagree with the scores");
+      return;
+    }
+    benchmark::DoNotOptimize(standing->position);
+  }
+}
+
+// The same without the counts: how many players are ahead, counted over the index.
+void BM_OwnRankByCountingAtAMillion(benchmark::State& state) {
   OnAMillion(state,
              "SELECT count(*) FROM statistics WHERE title_id = ?1 AND name = ?2 AND (value > ?3 OR (value = ?3 "
              "AND seq < ?4))",
@@ -368,7 +395,12 @@ BENCHMARK(BM_LeaderboardQueryAtAMillion)
     ->Arg(kSqlite)
     ->Arg(kPostgres)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OwnRankAtAMillion)->ArgName("postgres")->Arg(kSqlite)->Arg(kPostgres)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnRankAtAMillion)->ArgName("postgres")->Arg(kSqlite)->Arg(kPostgres)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OwnRankByCountingAtAMillion)
+    ->ArgName("postgres")
+    ->Arg(kSqlite)
+    ->Arg(kPostgres)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace backend::bench
