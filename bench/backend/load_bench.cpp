@@ -10,7 +10,9 @@
 // 2i and 2i+1 (so that one process's figures speak for two cores, and four
 // processes have cores of their own) and the load generator keeps off them.
 // VANTOR_BENCH_SERVER_CPUS="0,1" pins every server to the CPUs named ("" for
-// none). The PostgreSQL cluster is not pinned.
+// none). The PostgreSQL cluster is not pinned. VANTOR_BENCH_CONNECTIONS (16) and
+// VANTOR_BENCH_SERVER_THREADS (32) set the connections per server process and its
+// request threads; VANTOR_PG_OPTIONS adds settings to the cluster's command line.
 //
 // BM_LeaderboardQueryAtAMillion times the store's top-page query, BM_OwnRankAtAMillion
 // a player's own position in the middle from the rank counts (rank_index.h), and
@@ -51,7 +53,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "7A3F1";
 constexpr int kPlayers = 10000;
-constexpr int kConnectionsPerServer = 16;
+// Keep-alive connections per server process (VANTOR_BENCH_CONNECTIONS overrides).
+int ConnectionsPerServer() {
+  const char* chosen = std::getenv("VANTOR_BENCH_CONNECTIONS");
+  return chosen != nullptr && *chosen != '\0' ? std::max(1, std::atoi(chosen)) : 16;
+}
 constexpr auto kTimeLimit = std::chrono::seconds(10);
 
 enum StoreKind { kSqlite = 0, kPostgres = 1 };
@@ -93,6 +99,13 @@ void AvoidCpus(const std::vector<int>& cpus) {
   sched_setaffinity(0, sizeof set, &set);
 }
 
+// Threads per server process that run requests (VANTOR_BENCH_SERVER_THREADS; the
+// server's own default, 32, when unset).
+std::string ServerThreads() {
+  const char* chosen = std::getenv("VANTOR_BENCH_SERVER_THREADS");
+  return chosen != nullptr && *chosen != '\0' ? chosen : "32";
+}
+
 std::string MakeStore(int store, const std::filesystem::path& dir, const std::string& name) {
   if (store == kSqlite) return (dir / (name + ".db")).string();
   return Postgres().CreateDatabase(name + "_" + std::to_string(getpid()));
@@ -115,7 +128,7 @@ class Fixture {
       allCpus.insert(allCpus.end(), cpus.begin(), cpus.end());
       servers_.push_back(std::make_unique<ServerProcess>(
           VANTOR_SERVER_PROGRAM,
-          std::vector<std::string>{"--db", db, "--threads", "64", "--db-connections", "16", "--rate", "0",
+          std::vector<std::string>{"--db", db, "--threads", ServerThreads(), "--db-connections", "16", "--rate", "0",
                                    "--login-rate", "0", "--account-login-rate", "0", "--log-level", "warn"},
           cpus));
     }
@@ -130,7 +143,7 @@ class Fixture {
   }
 
   const Setup& setup() const { return setup_; }
-  int connections() const { return kConnectionsPerServer * static_cast<int>(servers_.size()); }
+  int connections() const { return ConnectionsPerServer() * static_cast<int>(servers_.size()); }
   // Connection `t` goes to server t mod N.
   int port(int connection) const { return servers_[static_cast<std::size_t>(connection) % servers_.size()]->port(); }
   const std::vector<std::string>& tickets() const { return tickets_; }
