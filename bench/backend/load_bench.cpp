@@ -12,7 +12,8 @@
 // VANTOR_BENCH_SERVER_CPUS="0,1" pins every server to the CPUs named ("" for
 // none). The PostgreSQL cluster is not pinned. VANTOR_BENCH_CONNECTIONS (16) and
 // VANTOR_BENCH_SERVER_THREADS (32) set the connections per server process and its
-// request threads; VANTOR_PG_OPTIONS adds settings to the cluster's command line.
+// request threads; VANTOR_PG_OPTIONS adds settings to the cluster's command line;
+// VANTOR_BENCH_SERVER runs another vantor-server build for the load runs.
 //
 // BM_LeaderboardQueryAtAMillion times the store's top-page query, BM_OwnRankAtAMillion
 // a player's own position in the middle from the rank counts (rank_index.h), and
@@ -99,6 +100,13 @@ void AvoidCpus(const std::vector<int>& cpus) {
   sched_setaffinity(0, sizeof set, &set);
 }
 
+// The server program: the one built with this benchmark, or VANTOR_BENCH_SERVER (to
+// compare another build of it side by side).
+std::string ServerProgram() {
+  const char* chosen = std::getenv("VANTOR_BENCH_SERVER");
+  return chosen != nullptr && *chosen != '\0' ? chosen : VANTOR_SERVER_PROGRAM;
+}
+
 // Threads per server process that run requests (VANTOR_BENCH_SERVER_THREADS; the
 // server's own default, 32, when unset).
 std::string ServerThreads() {
@@ -119,7 +127,7 @@ class Fixture {
     dir_ = mkdtemp(pattern.data());
     static int stores = 0;
     std::string db = MakeStore(setup.store, dir_, "load" + std::to_string(++stores));
-    if (RunToEnd(VANTOR_SERVER_PROGRAM, {"--db", db, "title", "create", kTitle}) != 0) {
+    if (RunToEnd(ServerProgram(), {"--db", db, "title", "create", kTitle}) != 0) {
       throw std::runtime_error("cannot create the title");
     }
     std::vector<int> allCpus;
@@ -127,7 +135,7 @@ class Fixture {
       std::vector<int> cpus = ServerCpus(i);
       allCpus.insert(allCpus.end(), cpus.begin(), cpus.end());
       servers_.push_back(std::make_unique<ServerProcess>(
-          VANTOR_SERVER_PROGRAM,
+          ServerProgram(),
           std::vector<std::string>{"--db", db, "--threads", ServerThreads(), "--db-connections", "16", "--rate", "0",
                                    "--login-rate", "0", "--account-login-rate", "0", "--log-level", "warn"},
           cpus));
