@@ -834,6 +834,46 @@ TEST_P(ServiceStoreTest, TheRankCountsAreFilledFromStoredScoresAndFollowChangesM
   EXPECT_FALSE(service.GetPlayerRank(players[6].sessionTicket, "Other").value());
 }
 
+TEST_P(ServiceStoreTest, StatementsRunOneByOneEachCommittedBeforeTheNext) {
+  std::unique_ptr<SqlConnection> db = OpenSqlConnection(store_.address());
+  db->Execute("CREATE TABLE marks(id INTEGER PRIMARY KEY, note TEXT NOT NULL)");
+  std::unique_ptr<SqlStatement> insert = db->Prepare("INSERT INTO marks(id, note) VALUES(?1, ?2) RETURNING id");
+  std::unique_ptr<SqlStatement> copy =
+      db->Prepare("INSERT INTO marks(id, note) SELECT id + 100, note FROM marks WHERE id = ?1 RETURNING id");
+  std::unique_ptr<SqlStatement> count = db->Prepare("SELECT count(*) FROM marks");
+  auto rows = [&] {
+    StatementUse use(count);
+    use->Step();
+    return use->Int(0);
+  };
+
+  // The copy sees the row the insert before it committed; a statement that finds
+  // nothing to do tells so.
+  insert->Bind(1, 1).Bind(2, std::string_view("first"));
+  copy->Bind(1, 1);
+  SqlStatement* const both[] = {insert.get(), copy.get()};
+  EXPECT_EQ(db->RunEach(both), (std::vector<bool>{true, true}));
+  copy->Bind(1, 7);
+  SqlStatement* const nothing[] = {copy.get()};
+  EXPECT_EQ(db->RunEach(nothing), (std::vector<bool>{false}));
+  EXPECT_EQ(rows(), 2);
+
+  // A failing statement is reported, and its failure alone is undone: the one after it still runs.
+  insert->Bind(1, 1).Bind(2, std::string_view("again"));
+  copy->Bind(1, 1);
+  std::unique_ptr<SqlStatement> other = db->Prepare("INSERT INTO marks(id, note) VALUES(?1, ?2) RETURNING id");
+  other->Bind(1, 2).Bind(2, std::string_view("second"));
+  SqlStatement* const failing[] = {insert.get(), other.get()};
+  EXPECT_THROW(db->RunEach(failing), ConstraintError);
+  EXPECT_EQ(rows(), 3);
+  // The connection serves on as before.
+  EXPECT_FALSE(db->broken());
+  other->Bind(1, 3).Bind(2, std::string_view("third"));
+  SqlStatement* const after[] = {other.get()};
+  EXPECT_EQ(db->RunEach(after), (std::vector<bool>{true}));
+  EXPECT_EQ(rows(), 4);
+}
+
 TEST_P(ServiceStoreTest, AStoreOfANewerServerIsRefusedUntouched) {
   { Service service(store_.address()); }
   {
