@@ -1,8 +1,5 @@
 #include "backend/service/aggregation.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace backend {
 
 std::string_view AggregationName(Aggregation aggregation) {
@@ -21,21 +18,6 @@ std::optional<Aggregation> ParseAggregation(std::string_view name) {
   if (name == "min" || name == "minimum") return Aggregation::Minimum;
   if (name == "sum") return Aggregation::Sum;
   return std::nullopt;
-}
-
-std::int32_t Aggregate(Aggregation aggregation, std::int32_t stored, std::int32_t submitted) {
-  switch (aggregation) {
-    case Aggregation::Maximum: return std::max(stored, submitted);
-    case Aggregation::Last: return submitted;
-    case Aggregation::Minimum: return std::min(stored, submitted);
-    case Aggregation::Sum: {
-      std::int64_t sum = std::int64_t{stored} + submitted;
-      sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::int32_t>::max());
-      return static_cast<std::int32_t>(sum);
-    }
-  }
-  return submitted;
 }
 
 }  // namespace backend

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -18,7 +17,5 @@ enum class Aggregation {
 std::string_view AggregationName(Aggregation aggregation);
 /// The aggregation named by AggregationName (also "maximum", "minimum"); none for others.
 std::optional<Aggregation> ParseAggregation(std::string_view name);
-/// The value to store after `submitted` arrives on top of `stored`.
-std::int32_t Aggregate(Aggregation aggregation, std::int32_t stored, std::int32_t submitted);
 
 }  // namespace backend

@@ -92,6 +92,70 @@ CREATE UNLOGGED TABLE rate_buckets(
 CREATE INDEX rate_buckets_full ON rate_buckets(full_at);
 CREATE SEQUENCE board_version;
 )sql"},
+    // Order statistics of the leaderboards (see rank_index.h): counts per score
+    // bucket at four levels, filled here from the scores already stored, and the
+    // log of changes that triggers keep and the server folds into the counts.
+    // Equal values and seq rank by player id last, on the pages as in the counts;
+    // SQLite's index holds the player id already (the table's key).
+    {3,
+     R"sql(
+CREATE TABLE rank_counts(
+  title_id TEXT NOT NULL, name TEXT NOT NULL, level INTEGER NOT NULL, bucket INTEGER NOT NULL,
+  count INTEGER NOT NULL, PRIMARY KEY(title_id, name, level, bucket)) WITHOUT ROWID;
+CREATE TABLE rank_pending(title_id TEXT NOT NULL, name TEXT NOT NULL, key INTEGER NOT NULL, delta INTEGER NOT NULL);
+CREATE TRIGGER statistics_rank_insert AFTER INSERT ON statistics BEGIN
+  INSERT INTO rank_pending(title_id, name, key, delta) VALUES(NEW.title_id, NEW.name, NEW.value + 2147483648, 1);
+END;
+CREATE TRIGGER statistics_rank_update AFTER UPDATE OF title_id, name, value ON statistics
+  WHEN OLD.value <> NEW.value OR OLD.name <> NEW.name OR OLD.title_id <> NEW.title_id BEGIN
+  INSERT INTO rank_pending(title_id, name, key, delta) VALUES(OLD.title_id, OLD.name, OLD.value + 2147483648, -1);
+  INSERT INTO rank_pending(title_id, name, key, delta) VALUES(NEW.title_id, NEW.name, NEW.value + 2147483648, 1);
+END;
+CREATE TRIGGER statistics_rank_delete AFTER DELETE ON statistics BEGIN
+  INSERT INTO rank_pending(title_id, name, key, delta) VALUES(OLD.title_id, OLD.name, OLD.value + 2147483648, -1);
+END;
+INSERT INTO rank_counts(title_id, name, level, bucket, count)
+SELECT title_id, name, 0, (CAST(value AS BIGINT) + 2147483648) / 16777216, count(*) FROM statistics GROUP BY 1, 2, 3, 4
+UNION ALL
+SELECT title_id, name, 1, (CAST(value AS BIGINT) + 2147483648) / 65536, count(*) FROM statistics GROUP BY 1, 2, 3, 4
+UNION ALL
+SELECT title_id, name, 2, (CAST(value AS BIGINT) + 2147483648) / 256, count(*) FROM statistics GROUP BY 1, 2, 3, 4
+UNION ALL
+SELECT title_id, name, 3, CAST(value AS BIGINT) + 2147483648, count(*) FROM statistics GROUP BY 1, 2, 3, 4;
+)sql",
+     R"sql(
+CREATE TABLE rank_counts(
+  title_id TEXT NOT NULL, name TEXT NOT NULL, level INTEGER NOT NULL, bucket BIGINT NOT NULL,
+  count BIGINT NOT NULL, PRIMARY KEY(title_id, name, level, bucket));
+CREATE TABLE rank_pending(title_id TEXT NOT NULL, name TEXT NOT NULL, key BIGINT NOT NULL, delta INTEGER NOT NULL);
+CREATE FUNCTION statistics_rank_log() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP <> 'INSERT' THEN
+    INSERT INTO rank_pending(title_id, name, key, delta)
+      VALUES(OLD.title_id, OLD.name, CAST(OLD.value AS BIGINT) + 2147483648, -1);
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    INSERT INTO rank_pending(title_id, name, key, delta)
+      VALUES(NEW.title_id, NEW.name, CAST(NEW.value AS BIGINT) + 2147483648, 1);
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER statistics_rank_insert AFTER INSERT OR DELETE ON statistics
+  FOR EACH ROW EXECUTE FUNCTION statistics_rank_log();
+CREATE TRIGGER statistics_rank_update AFTER UPDATE OF title_id, name, value ON statistics
+  FOR EACH ROW WHEN (OLD.value <> NEW.value OR OLD.name <> NEW.name OR OLD.title_id <> NEW.title_id)
+  EXECUTE FUNCTION statistics_rank_log();
+DROP INDEX statistics_rank;
+CREATE INDEX statistics_rank ON statistics(title_id, name, value DESC, seq, player_id);
+INSERT INTO rank_counts(title_id, name, level, bucket, count)
+SELECT title_id, name, 0, (CAST(value AS BIGINT) + 2147483648) / 16777216, count(*) FROM statistics GROUP BY 1, 2, 3, 4
+UNION ALL
+SELECT title_id, name, 1, (CAST(value AS BIGINT) + 2147483648) / 65536, count(*) FROM statistics GROUP BY 1, 2, 3, 4
+UNION ALL
+SELECT title_id, name, 2, (CAST(value AS BIGINT) + 2147483648) / 256, count(*) FROM statistics GROUP BY 1, 2, 3, 4
+UNION ALL
+SELECT title_id, name, 3, CAST(value AS BIGINT) + 2147483648, count(*) FROM statistics GROUP BY 1, 2, 3, 4;
+)sql"},
 };
 
 // Stores made before the migrations table kept their version in SQLite's user_version.

@@ -87,17 +87,20 @@ class PostgresStatement : public SqlStatement {
 
   bool Step() override {
     if (!result_) {
-      std::vector<const char*> values(values_.size());
-      std::vector<int> lengths(values_.size());
-      for (std::size_t i = 0; i < values_.size(); ++i) {
-        values[i] = isNull_[i] ? nullptr : values_[i].data();
-        lengths[i] = static_cast<int>(values_[i].size());
-      }
-      result_ = Check(connection_, PQexecPrepared(connection_, name_.c_str(), static_cast<int>(values.size()),
-                                                  values.data(), lengths.data(), formats_.data(), 0));
+      Parameters parameters = Gather();
+      result_ =
+          Check(connection_, PQexecPrepared(connection_, name_.c_str(), static_cast<int>(values_.size()),
+                                            parameters.values.data(), parameters.lengths.data(), formats_.data(), 0));
       row_ = -1;
     }
     return ++row_ < PQntuples(result_.get());
+  }
+
+  // Queues the statement with its bindings (pipeline mode); false when libpq refused.
+  bool Send() {
+    Parameters parameters = Gather();
+    return PQsendQueryPrepared(connection_, name_.c_str(), static_cast<int>(values_.size()), parameters.values.data(),
+                               parameters.lengths.data(), formats_.data(), 0) == 1;
   }
   void Reset() override {
     result_.reset();
@@ -135,6 +138,19 @@ class PostgresStatement : public SqlStatement {
     return *this;
   }
   const char* Value(int column) const { return PQgetvalue(result_.get(), row_, column); }
+
+  struct Parameters {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+  };
+  Parameters Gather() const {
+    Parameters parameters{std::vector<const char*>(values_.size()), std::vector<int>(values_.size())};
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+      parameters.values[i] = isNull_[i] ? nullptr : values_[i].data();
+      parameters.lengths[i] = static_cast<int>(values_[i].size());
+    }
+    return parameters;
+  }
 
   PGconn* connection_;
   std::string name_;
@@ -185,11 +201,47 @@ class PostgresConnection : public SqlConnection {
     }
   }
   void Rollback() override { Execute("ROLLBACK"); }
-  bool broken() const override { return PQstatus(connection_) == CONNECTION_BAD; }
+  bool broken() const override { return lost_ || PQstatus(connection_) == CONNECTION_BAD; }
+
+  // Each statement and then a sync, so that each commits before the next starts;
+  // all answers are read after sending everything.
+  std::vector<bool> RunEach(std::span<SqlStatement* const> statements) override {
+    if (PQenterPipelineMode(connection_) != 1) throw DatabaseError("cannot pipeline: " + Message());
+    // Whatever goes wrong half-way leaves answers unread: the connection is then replaced.
+    lost_ = true;
+    for (SqlStatement* statement : statements) {
+      if (!static_cast<PostgresStatement*>(statement)->Send() || PQpipelineSync(connection_) != 1) {
+        throw DatabaseError("cannot send a statement: " + Message());
+      }
+    }
+    if (PQflush(connection_) != 0) throw DatabaseError("cannot send the statements: " + Message());
+    std::vector<bool> rows;
+    Result failed;
+    for (SqlStatement* statement : statements) {
+      Result result(PQgetResult(connection_));
+      if (!result) throw DatabaseError("the connection was lost: " + Message());
+      ExecStatusType status = PQresultStatus(result.get());
+      rows.push_back(status == PGRES_TUPLES_OK && PQntuples(result.get()) > 0);
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !failed) failed = std::move(result);
+      while (PGresult* rest = PQgetResult(connection_)) PQclear(rest);
+      Result sync(PQgetResult(connection_));
+      if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
+        throw DatabaseError("the connection was lost: " + Message());
+      }
+      statement->Reset();
+    }
+    if (PQexitPipelineMode(connection_) != 1) throw DatabaseError("cannot leave the pipeline: " + Message());
+    lost_ = false;
+    if (failed) ThrowFailure(connection_, failed.get());
+    return rows;
+  }
 
  private:
+  std::string Message() const { return PQerrorMessage(connection_); }
+
   PGconn* connection_;
   int statements_ = 0;
+  bool lost_ = false;
 };
 
 }  // namespace

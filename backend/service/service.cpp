@@ -14,6 +14,7 @@
 
 #include "backend/service/migrations.h"
 #include "backend/service/postgres_connection.h"
+#include "backend/service/rank_index.h"
 #include "backend/service/session_ticket.h"
 #include "backend/service/transaction.h"
 #include "backend/service/wal_checkpointer.h"
@@ -114,17 +115,20 @@ struct Service::Slot {
       Prepare("SELECT player_id, title_id, expires_at FROM sessions WHERE digest = ?1");
   std::unique_ptr<SqlStatement> selectDisplayName = Prepare("SELECT display_name FROM players WHERE id = ?1");
   std::unique_ptr<SqlStatement> updateDisplayName = Prepare("UPDATE players SET display_name = ?2 WHERE id = ?1");
-  std::unique_ptr<SqlStatement> selectAggregation =
-      Prepare("SELECT aggregation FROM statistic_settings WHERE title_id = ?1 AND name = ?2");
-  std::unique_ptr<SqlStatement> selectStatistic =
-      Prepare("SELECT value FROM statistics WHERE player_id = ?1 AND name = ?2");
+  // ?1 player, ?2 statistic, ?3 title, ?4 value, ?5 sequence. Combines with the
+  // stored value by the statistic's aggregation, in the store, so that one
+  // statement does it; gives a row when the value changed (or is new).
   std::unique_ptr<SqlStatement> upsertStatistic = Prepare(
       "INSERT INTO statistics(player_id, name, title_id, value, seq) VALUES(?1, ?2, ?3, ?4, ?5) "
-      "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, seq = excluded.seq");
+      "ON CONFLICT(player_id, name) DO UPDATE SET value = " +
+      CombinedValueSql() + ", seq = excluded.seq WHERE " + CombinedValueSql() + " <> statistics.value RETURNING 1");
+  // Equal values rank by who reached them first; the player id settles the rest
+  // (two processes may take the same sequence number).
   std::unique_ptr<SqlStatement> selectLeaderboard = Prepare(
       "SELECT s.player_id, s.value, p.display_name FROM statistics s "
       "JOIN players p ON p.id = s.player_id WHERE s.title_id = ?1 AND s.name = ?2 "
-      "ORDER BY s.value DESC, s.seq ASC LIMIT ?3 OFFSET ?4");
+      "ORDER BY s.value DESC, s.seq ASC, s.player_id ASC LIMIT ?3 OFFSET ?4");
+  RankIndex ranks{db};
   std::unique_ptr<SqlStatement> selectTitleData =
       Prepare("SELECT value FROM title_data WHERE title_id = ?1 AND key = ?2");
   std::unique_ptr<SqlStatement> selectAllTitleData =
@@ -185,10 +189,29 @@ struct Service::Slot {
     return id;
   }
 
-  Aggregation AggregationOf(const std::string& titleId, const std::string& statistic) {
-    StatementUse use(selectAggregation);
-    if (!use->Bind(1, titleId).Bind(2, statistic).Step()) return Aggregation::Maximum;
-    return ParseAggregation(use->Text(0)).value_or(Aggregation::Maximum);
+  // The stored value (statistics.value) combined with the submitted one
+  // (excluded.value) by the statistic's aggregation (the maximum when unset).
+  static std::string CombinedValueSql() {
+    const std::string stored = "CAST(statistics.value AS BIGINT)";
+    const std::string sum = "(" + stored + " + excluded.value)";
+    auto name = [](Aggregation aggregation) {
+      std::string quoted(1, '\'');
+      quoted.append(AggregationName(aggregation));
+      quoted.push_back('\'');
+      return quoted;
+    };
+    return "(CASE (SELECT aggregation FROM statistic_settings WHERE title_id = ?3 AND name = ?2) WHEN " +
+           name(Aggregation::Last) + " THEN excluded.value WHEN " + name(Aggregation::Minimum) +
+           " THEN (CASE WHEN excluded.value < statistics.value THEN excluded.value ELSE statistics.value END) WHEN " +
+           name(Aggregation::Sum) + " THEN (CASE WHEN " + sum + " > 2147483647 THEN 2147483647 WHEN " + sum +
+           " < -2147483648 THEN -2147483648 ELSE " + sum +
+           " END) ELSE (CASE WHEN excluded.value > statistics.value THEN excluded.value ELSE statistics.value END) "
+           "END)";
+  }
+
+  void BindSubmission(const Session& session, const StatisticUpdate& update, std::int64_t sequence) {
+    upsertStatistic->Bind(1, session.playerId).Bind(2, update.statisticName).Bind(3, session.titleId);
+    upsertStatistic->Bind(4, update.value).Bind(5, sequence);
   }
 };
 
@@ -329,24 +352,31 @@ struct Service::Store {
   }
 
   // One submission inside the caller's transaction; true when it changed the board.
+  // Unchanged values keep their place among equals: ties rank by who got there first.
   bool Submit(Slot& slot, const Session& session, const StatisticUpdate& update) {
-    std::optional<std::int32_t> stored;
-    {
-      StatementUse use(slot.selectStatistic);
-      if (use->Bind(1, session.playerId).Bind(2, update.statisticName).Step()) {
-        stored = static_cast<std::int32_t>(use->Int(0));
-      }
-    }
-    std::int32_t value =
-        stored ? Aggregate(slot.AggregationOf(session.titleId, update.statisticName), *stored, update.value)
-               : update.value;
-    // Unchanged values keep their place among equals: ties rank by who got there first.
-    if (stored && *stored == value) return false;
     StatementUse use(slot.upsertStatistic);
-    use->Bind(1, session.playerId).Bind(2, update.statisticName).Bind(3, session.titleId).Bind(4, value);
-    use->Bind(5, NextSequence()).Step();
-    return true;
+    slot.BindSubmission(session, update, NextSequence());
+    return use->Step();
   }
+
+  // Shared stores: one submission and the board version's bump after its commit,
+  // both sent at once (one exchange with the store instead of one per step). The
+  // version moves even when the value stayed: a page read again is all that costs.
+  bool SubmitAndBump(Slot& slot, const Session& session, const StatisticUpdate& update) {
+    StatementUse use(slot.upsertStatistic);
+    StatementUse bump(slot.bumpBoardVersion);
+    slot.BindSubmission(session, update, NextSequence());
+    SqlStatement* const statements[] = {slot.upsertStatistic.get(), slot.bumpBoardVersion.get()};
+    return slot.db.RunEach(statements).front();
+  }
+
+  // Counts board changes; true once every `interval` of them, when the rank log
+  // is due to be folded.
+  bool FoldDue(int changes, int interval) {
+    if (interval <= 0 || changes == 0) return false;
+    return changesSinceFold.fetch_add(changes) + changes >= interval && changesSinceFold.exchange(0) > 0;
+  }
+  std::atomic<int> changesSinceFold{0};
 
   // A page from the cache when nothing that could change it has happened since it
   // was read; pages of unshared stores also age out, for writers in other processes.
@@ -530,6 +560,8 @@ Service::Service(const std::string& address, ServiceOptions options)
   first->CommitDeferred();
   const int connections = store_->shared ? std::max(options_.postgresConnections, 1) : 1;
   for (int i = 0; i < connections; ++i) store_->idle.push_back(store_->Open(std::move(first)));
+  // Changes logged before a stop (or written behind the server's back) are folded now.
+  FoldRanks();
   if (store_->shared) {
     buckets_ = std::make_unique<StoreBuckets>(*this);
   } else if (options_.backgroundCheckpoints) {
@@ -812,7 +844,8 @@ Outcome<UpdateDisplayNameResult> Service::UpdateDisplayName(std::string_view tic
 Outcome<UpdateStatisticsResult> Service::UpdateStatistics(std::string_view ticket,
                                                           const UpdateStatisticsRequest& request) {
   std::int64_t now = Now();
-  return Retrying([&](Slot& slot) -> Outcome<UpdateStatisticsResult> {
+  int changes = 0;
+  Outcome<UpdateStatisticsResult> result = Retrying([&](Slot& slot) -> Outcome<UpdateStatisticsResult> {
     Outcome<Session> session = store_->Authenticate(slot, ticket, now, request.titleId, request.playerId);
     if (!session) return session.error();
     if (request.statistics.empty() || request.statistics.size() > kMaxStatisticsPerRequest) {
@@ -823,15 +856,45 @@ Outcome<UpdateStatisticsResult> Service::UpdateStatistics(std::string_view ticke
         return Invalid("statisticName must be 1 to 50 letters, digits, '_', '-' or '.'");
       }
     }
+    changes = 0;
+    if (store_->shared && request.statistics.size() == 1) {
+      changes = store_->SubmitAndBump(slot, session.value(), request.statistics.front()) ? 1 : 0;
+      return UpdateStatisticsResult{};
+    }
     Transaction transaction(slot.db);
-    bool changed = false;
     for (const StatisticUpdate& update : request.statistics) {
-      changed = store_->Submit(slot, session.value(), update) || changed;
+      if (store_->Submit(slot, session.value(), update)) ++changes;
     }
     transaction.Commit();
-    if (changed) store_->BoardChanged(slot);
+    if (changes > 0) store_->BoardChanged(slot);
     return UpdateStatisticsResult{};
   });
+  if (result.ok() && store_->FoldDue(changes, options_.rankFoldInterval)) FoldRanks();
+  return result;
+}
+
+void Service::FoldRanks() {
+  try {
+    Retrying([](Slot& slot) { return slot.ranks.Fold(); });
+  } catch (const DatabaseError&) {
+    // The log stays as it is, and counts as it is; the next fold takes it in.
+  }
+}
+
+Outcome<std::optional<LeaderboardEntry>> Service::GetPlayerRank(std::string_view ticket,
+                                                                std::string_view statisticName) {
+  std::int64_t now = Now();
+  Lease lease(*store_);
+  Outcome<Session> session = store_->Authenticate(*lease, ticket, now, std::nullopt, std::nullopt);
+  if (!session) return session.error();
+  if (!validation::IsStatisticName(statisticName)) {
+    return Invalid("statisticName must be 1 to 50 letters, digits, '_', '-' or '.'");
+  }
+  const Session& player = session.value();
+  std::optional<Standing> standing = lease->ranks.Find(player.titleId, std::string(statisticName), player.playerId);
+  if (!standing) return std::optional<LeaderboardEntry>{};
+  return std::optional<LeaderboardEntry>{LeaderboardEntry{static_cast<std::int32_t>(standing->position),
+                                                          standing->displayName, standing->value, player.playerId}};
 }
 
 Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, const GetLeaderboardRequest& request) {

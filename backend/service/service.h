@@ -33,6 +33,10 @@ struct ServiceOptions {
   /// Connections to a PostgreSQL store, each serving one request at a time (an
   /// SQLite store has one connection: its writes are serialised anyway).
   int postgresConnections = 8;
+  /// Board changes (in this process) between folds of the rank log into the rank
+  /// counts (see rank_index.h); a position reads what is not folded yet, so this
+  /// trades a little work per read for less per write. 0: only at start.
+  int rankFoldInterval = 256;
 };
 
 /// The game-backend service on one store: titles, players and their logins,
@@ -83,6 +87,11 @@ class Service {
   Outcome<UpdateStatisticsResult> UpdateStatistics(std::string_view ticket, const UpdateStatisticsRequest& request);
   /// Reads one page of a statistic's ranking in the session's title.
   Outcome<GetLeaderboardResult> GetLeaderboard(std::string_view ticket, const GetLeaderboardRequest& request);
+  /// Where the session player stands on a statistic's leaderboard in the session's
+  /// title: the entry as the board's pages show it, at the same position; none when
+  /// the player has no score there. Costs a few short index ranges, however many
+  /// players rank ahead.
+  Outcome<std::optional<LeaderboardEntry>> GetPlayerRank(std::string_view ticket, std::string_view statisticName);
   /// Reads the session title's data.
   Outcome<GetTitleDataResult> GetTitleData(std::string_view ticket, const GetTitleDataRequest& request);
 
@@ -103,6 +112,8 @@ class Service {
   template <class Work>
   auto Retrying(Work work);
   void BoardChanged(Slot& slot);
+  // Folds the rank log into the rank counts (failures leave it for the next time).
+  void FoldRanks();
 
   std::int64_t Now() const;
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace backend {
 
@@ -103,7 +105,40 @@ class SqlConnection {
   /// True when the connection is lost (the database server went away); it will
   /// not serve again and should be replaced.
   virtual bool broken() const { return false; }
+
+  /// Runs the bound statements (prepared on this connection) one after another,
+  /// outside any transaction, each as a whole transaction of its own: a later one
+  /// starts only once the one before is committed. PostgreSQL sends them all in
+  /// one exchange (its pipeline). Tells for each whether it gave a row, and leaves
+  /// each rewound. Throws the first failure; the statements after a failed one
+  /// still run.
+  virtual std::vector<bool> RunEach(std::span<SqlStatement* const> statements);
 };
+
+inline std::vector<bool> SqlConnection::RunEach(std::span<SqlStatement* const> statements) {
+  std::vector<bool> rows;
+  std::exception_ptr failure;
+  for (SqlStatement* statement : statements) {
+    bool row = false;
+    try {
+      Begin();
+      try {
+        row = statement->Step();
+        statement->Reset();
+        Commit();
+      } catch (...) {
+        statement->Reset();
+        Rollback();
+        throw;
+      }
+    } catch (const DatabaseError&) {
+      if (!failure) failure = std::current_exception();
+    }
+    rows.push_back(row);
+  }
+  if (failure) std::rethrow_exception(failure);
+  return rows;
+}
 
 /// Lends a prepared statement for one use and rewinds it when the use ends, however
 /// it ends, so that no statement stays half-stepped and holding a read lock.

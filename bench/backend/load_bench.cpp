@@ -10,10 +10,14 @@
 // 2i and 2i+1 (so that one process's figures speak for two cores, and four
 // processes have cores of their own) and the load generator keeps off them.
 // VANTOR_BENCH_SERVER_CPUS="0,1" pins every server to the CPUs named ("" for
-// none). The PostgreSQL cluster is not pinned.
+// none). The PostgreSQL cluster is not pinned. VANTOR_BENCH_CONNECTIONS (16) and
+// VANTOR_BENCH_SERVER_THREADS (32) set the connections per server process and its
+// request threads; VANTOR_PG_OPTIONS adds settings to the cluster's command line;
+// VANTOR_BENCH_SERVER runs another vantor-server build for the load runs.
 //
-// BM_LeaderboardQueryAtAMillion times the store's top-page query, and
-// BM_OwnRankAtAMillion counting the players ahead of one in the middle, on a
+// BM_LeaderboardQueryAtAMillion times the store's top-page query, BM_OwnRankAtAMillion
+// a player's own position in the middle from the rank counts (rank_index.h), and
+// BM_OwnRankByCountingAtAMillion the same by counting the players ahead, on a
 // title of a million players, straight on one connection (no cache in between).
 
 #include <benchmark/benchmark.h>
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "backend/service/postgres_connection.h"
+#include "backend/service/rank_index.h"
 #include "backend/service/sql_connection.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/server_process.h"
@@ -49,7 +54,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "7A3F1";
 constexpr int kPlayers = 10000;
-constexpr int kConnectionsPerServer = 16;
+// Keep-alive connections per server process (VANTOR_BENCH_CONNECTIONS overrides).
+int ConnectionsPerServer() {
+  const char* chosen = std::getenv("VANTOR_BENCH_CONNECTIONS");
+  return chosen != nullptr && *chosen != '\0' ? std::max(1, std::atoi(chosen)) : 16;
+}
 constexpr auto kTimeLimit = std::chrono::seconds(10);
 
 enum StoreKind { kSqlite = 0, kPostgres = 1 };
@@ -91,6 +100,20 @@ void AvoidCpus(const std::vector<int>& cpus) {
   sched_setaffinity(0, sizeof set, &set);
 }
 
+// The server program: the one built with this benchmark, or VANTOR_BENCH_SERVER (to
+// compare another build of it side by side).
+std::string ServerProgram() {
+  const char* chosen = std::getenv("VANTOR_BENCH_SERVER");
+  return chosen != nullptr && *chosen != '\0' ? chosen : VANTOR_SERVER_PROGRAM;
+}
+
+// Threads per server process that run requests (VANTOR_BENCH_SERVER_THREADS; the
+// server's own default, 32, when unset).
+std::string ServerThreads() {
+  const char* chosen = std::getenv("VANTOR_BENCH_SERVER_THREADS");
+  return chosen != nullptr && *chosen != '\0' ? chosen : "32";
+}
+
 std::string MakeStore(int store, const std::filesystem::path& dir, const std::string& name) {
   if (store == kSqlite) return (dir / (name + ".db")).string();
   return Postgres().CreateDatabase(name + "_" + std::to_string(getpid()));
@@ -104,7 +127,7 @@ class Fixture {
     dir_ = mkdtemp(pattern.data());
     static int stores = 0;
     std::string db = MakeStore(setup.store, dir_, "load" + std::to_string(++stores));
-    if (RunToEnd(VANTOR_SERVER_PROGRAM, {"--db", db, "title", "create", kTitle}) != 0) {
+    if (RunToEnd(ServerProgram(), {"--db", db, "title", "create", kTitle}) != 0) {
       throw std::runtime_error("cannot create the title");
     }
     std::vector<int> allCpus;
@@ -112,8 +135,8 @@ class Fixture {
       std::vector<int> cpus = ServerCpus(i);
       allCpus.insert(allCpus.end(), cpus.begin(), cpus.end());
       servers_.push_back(std::make_unique<ServerProcess>(
-          VANTOR_SERVER_PROGRAM,
-          std::vector<std::string>{"--db", db, "--threads", "64", "--db-connections", "16", "--rate", "0",
+          ServerProgram(),
+          std::vector<std::string>{"--db", db, "--threads", ServerThreads(), "--db-connections", "16", "--rate", "0",
                                    "--login-rate", "0", "--account-login-rate", "0", "--log-level", "warn"},
           cpus));
     }
@@ -128,7 +151,7 @@ class Fixture {
   }
 
   const Setup& setup() const { return setup_; }
-  int connections() const { return kConnectionsPerServer * static_cast<int>(servers_.size()); }
+  int connections() const { return ConnectionsPerServer() * static_cast<int>(servers_.size()); }
   // Connection `t` goes to server t mod N.
   int port(int connection) const { return servers_[static_cast<std::size_t>(connection) % servers_.size()]->port(); }
   const std::vector<std::string>& tickets() const { return tickets_; }
@@ -300,6 +323,8 @@ class MillionPlayers {
         "CAST(i AS BIGINT) * 7919 % 1000000, i FROM (" +
         numbers + ") AS numbers");
     connection_->Commit();
+    // The triggers logged every score; a server folds such a log into the rank counts at start.
+    RankIndex(*connection_).Fold();
     connection_->Execute(store == kSqlite ? "ANALYZE" : "VACUUM ANALYZE");
   }
   ~MillionPlayers() {
@@ -350,8 +375,31 @@ void BM_LeaderboardQueryAtAMillion(benchmark::State& state) {
              });
 }
 
-// How many players are ahead of one ranked about 500,000th.
+// Where the player ranked about 500,000th stands, from the rank counts.
 void BM_OwnRankAtAMillion(benchmark::State& state) {
+  RankIndex* ranks = nullptr;
+  try {
+    static std::unique_ptr<RankIndex> indexes[2];
+    auto& index = indexes[state.range(0)];
+    if (!index) index = std::make_unique<RankIndex>(Million(static_cast<int>(state.range(0))).connection());
+    ranks = index.get();
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  // P500000 holds 500,000 (500,000 * 7919 mod 10^6): the 499,999 higher values rank ahead.
+  for (auto _ : state) {
+    std::optional<Standing> standing = ranks->Find(kTitle, "VantorLB", "P500000");
+    if (!standing || standing->position != 499999) {
+      state.SkipWithError("the rank counts disagree with the scores");
+      return;
+    }
+    benchmark::DoNotOptimize(standing->position);
+  }
+}
+
+// The same without the counts: how many players are ahead, counted over the index.
+void BM_OwnRankByCountingAtAMillion(benchmark::State& state) {
   OnAMillion(state,
              "SELECT count(*) FROM statistics WHERE title_id = ?1 AND name = ?2 AND (value > ?3 OR (value = ?3 "
              "AND seq < ?4))",
@@ -368,7 +416,12 @@ BENCHMARK(BM_LeaderboardQueryAtAMillion)
     ->Arg(kSqlite)
     ->Arg(kPostgres)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OwnRankAtAMillion)->ArgName("postgres")->Arg(kSqlite)->Arg(kPostgres)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnRankAtAMillion)->ArgName("postgres")->Arg(kSqlite)->Arg(kPostgres)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OwnRankByCountingAtAMillion)
+    ->ArgName("postgres")
+    ->Arg(kSqlite)
+    ->Arg(kPostgres)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace backend::bench

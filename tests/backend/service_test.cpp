@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <random>
 #include <thread>
 
 #include "backend/service/postgres_connection.h"
@@ -580,6 +582,142 @@ TEST_P(ServiceTest, ServesManyThreadsAtOnceWithoutLosingWrites) {
   for (std::size_t i = 1; i < board.size(); ++i) EXPECT_EQ(board[i].statValue, kSubmissions);
 }
 
+// Reads the whole board `statistic` page by page and checks every player's own
+// rank against it: the same entry at the same position, or none without a score.
+void ExpectRanksMatchTheBoard(Service& service, const std::vector<LoginResult>& players, const std::string& statistic) {
+  std::map<std::string, LeaderboardEntry> board;
+  for (std::int32_t start = 0;; start += 100) {
+    Outcome<GetLeaderboardResult> page =
+        service.GetLeaderboard(players.at(0).sessionTicket, {statistic, start, 100, {}});
+    ASSERT_TRUE(page.ok()) << page.error().Report();
+    for (const LeaderboardEntry& entry : page.value().leaderboard) board[entry.playerId] = entry;
+    if (page.value().leaderboard.size() < 100) break;
+  }
+  for (const LoginResult& player : players) {
+    Outcome<std::optional<LeaderboardEntry>> rank = service.GetPlayerRank(player.sessionTicket, statistic);
+    ASSERT_TRUE(rank.ok()) << rank.error().Report();
+    auto listed = board.find(player.playerId);
+    if (listed == board.end()) {
+      EXPECT_FALSE(rank.value()) << statistic << ": a player without a score has no rank";
+      continue;
+    }
+    ASSERT_TRUE(rank.value()) << statistic << ": a player on the board has no rank";
+    EXPECT_EQ(rank.value()->position, listed->second.position) << statistic << " value " << listed->second.statValue;
+    EXPECT_EQ(rank.value()->statValue, listed->second.statValue) << statistic;
+    EXPECT_EQ(rank.value()->playerId, player.playerId);
+    EXPECT_EQ(rank.value()->displayName, listed->second.displayName) << statistic;
+  }
+}
+
+TEST_P(ServiceTest, APlayersOwnRankIsTheirPlaceOnTheBoard) {
+  // Folds every third change, so that ranks are read with the log folded, half
+  // folded and not at all.
+  ServiceOptions options = Options();
+  options.rankFoldInterval = 3;
+  service_ = std::make_unique<Service>(store_.address(), options);
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Submission {
+    std::size_t player;
+    std::int32_t value;
+  };
+  struct Case {
+    const char* statistic;
+    std::optional<Aggregation> aggregation;
+    std::vector<Submission> submissions;
+  };
+  const Case cases[] = {
+      // Values on both sides of every bucket edge, the extremes, zero and below.
+      {"Edges",
+       std::nullopt,
+       {{0, 255},
+        {1, 256},
+        {2, 65535},
+        {3, 65536},
+        {4, -1},
+        {5, 0},
+        {6, -256},
+        {7, -257},
+        {8, kMax},
+        {9, kMin},
+        {10, 16777216},
+        {11, 16777215},
+        {12, -16777217},
+        {13, -16777216},
+        {14, 1}}},
+      // Equal values rank by who reached them first; sending the same again keeps the place.
+      {"Ties",
+       std::nullopt,
+       {{0, 100}, {1, 100}, {2, 0}, {3, 100}, {4, 0}, {5, -3}, {6, -3}, {0, 100}, {2, 0}, {7, 100}}},
+      // Scores that fall and rise, and one that rises to meet another.
+      {"Falls",
+       Aggregation::Last,
+       {{0, 500}, {1, 400}, {2, 600}, {0, 300}, {1, 700}, {2, 600}, {0, 700}, {3, -5}, {3, 65536}, {1, -70000}}},
+      {"Sums", Aggregation::Sum, {{0, kMax - 1}, {0, 5}, {1, -10}, {1, -20}, {2, kMin + 1}, {2, -5}, {3, 0}, {3, 0}}},
+      {"Lows", Aggregation::Minimum, {{0, 10}, {0, -10}, {1, 5}, {1, 50}, {2, -10}, {3, 256}, {3, 255}}},
+  };
+  std::vector<LoginResult> players;
+  for (int i = 0; i < 16; ++i) players.push_back(Login("ranked-" + std::to_string(i)));
+  ASSERT_TRUE(service_->UpdateDisplayName(players[3].sessionTicket, {"Cid", {}, {}}).ok());
+  for (const Case& c : cases) {
+    if (c.aggregation) {
+      ASSERT_TRUE(service_->SetStatisticAggregation(kTitle, c.statistic, *c.aggregation).ok());
+    }
+    ExpectRanksMatchTheBoard(*service_, players, c.statistic);
+    for (const Submission& submission : c.submissions) {
+      Submit(players.at(submission.player).sessionTicket, submission.value, c.statistic);
+      ExpectRanksMatchTheBoard(*service_, players, c.statistic);
+    }
+  }
+  // The edges' board in the order its values give, as a plain check of the positions.
+  const std::size_t edgesOrder[] = {8, 10, 11, 3, 2, 1, 0, 14, 5, 4, 6, 7, 13, 12, 9};
+  for (std::size_t i = 0; i < std::size(edgesOrder); ++i) {
+    Outcome<std::optional<LeaderboardEntry>> rank =
+        service_->GetPlayerRank(players[edgesOrder[i]].sessionTicket, "Edges");
+    ASSERT_TRUE(rank.ok() && rank.value());
+    EXPECT_EQ(rank.value()->position, static_cast<std::int32_t>(i));
+  }
+  // Each title ranks its own players; bad names are refused.
+  LoginResult other = Login("other", kOtherTitle);
+  Submit(other.sessionTicket, 1, "Edges");
+  EXPECT_EQ(service_->GetPlayerRank(other.sessionTicket, "Edges").value()->position, 0);
+  EXPECT_EQ(service_->GetPlayerRank(other.sessionTicket, "no spaces").error().code, ErrorCode::InvalidParams);
+  EXPECT_EQ(service_->GetPlayerRank("not a ticket", "Edges").error().code, ErrorCode::NotAuthenticated);
+}
+
+TEST_P(ServiceTest, RanksStayExactUnderConcurrentWriters) {
+  // PostgreSQL: two services on one database, as two server processes would be.
+  ServiceOptions options = Options();
+  options.rankFoldInterval = 5;
+  service_ = std::make_unique<Service>(store_.address(), options);
+  std::unique_ptr<Service> second;
+  if (GetParam() == SqlEngine::Postgres) second = std::make_unique<Service>(store_.address(), options);
+  ASSERT_TRUE(service_->SetStatisticAggregation(kTitle, "Chaos", Aggregation::Last).ok());
+  constexpr int kThreads = 6;
+  std::vector<LoginResult> players;
+  for (int i = 0; i < 24; ++i) players.push_back(Login("busy-" + std::to_string(i)));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      Service& service = second && t % 2 == 1 ? *second : *service_;
+      std::mt19937 random(static_cast<unsigned>(t));
+      for (int i = 0; i < 60; ++i) {
+        const LoginResult& player = players[random() % players.size()];
+        // Few distinct values: many ties, many crossings of one bucket edge.
+        std::int32_t value = static_cast<std::int32_t>(random() % 5) * 128 - 256;
+        if (!service.UpdateStatistics(player.sessionTicket, {{{"Chaos", value}}, {}, {}}).ok()) {
+          ADD_FAILURE() << "a submission failed";
+          return;
+        }
+        if (!service.GetPlayerRank(player.sessionTicket, "Chaos").ok()) ADD_FAILURE() << "a rank failed";
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  ExpectRanksMatchTheBoard(*service_, players, "Chaos");
+  if (second) ExpectRanksMatchTheBoard(*second, players, "Chaos");
+}
+
 namespace store_schema {
 
 // Runs SQL on an SQLite file behind the service's back.
@@ -612,6 +750,8 @@ TEST(ServiceMigrationTest, AStoreOfTheFirstSchemaIsMigratedAndKeepsItsData) {
   // no migrations table, user names unique through COLLATE NOCASE.
   store_schema::Sqlite(file,
                        "DROP TABLE schema_migrations; DROP TABLE rate_buckets; DROP INDEX email_accounts_username; "
+                       "DROP TRIGGER statistics_rank_insert; DROP TRIGGER statistics_rank_update; "
+                       "DROP TRIGGER statistics_rank_delete; DROP TABLE rank_counts; DROP TABLE rank_pending; "
                        "CREATE UNIQUE INDEX email_accounts_username ON email_accounts(title_id, username COLLATE "
                        "NOCASE) WHERE username IS NOT NULL; PRAGMA user_version = 1;");
   {
@@ -619,6 +759,9 @@ TEST(ServiceMigrationTest, AStoreOfTheFirstSchemaIsMigratedAndKeepsItsData) {
     Outcome<GetLeaderboardResult> board = service.GetLeaderboard(ticket, {"VantorLB", 0, 8, {}});
     ASSERT_TRUE(board.ok()) << board.error().Report();
     EXPECT_EQ(board.value().leaderboard.at(0).statValue, 70);
+    Outcome<std::optional<LeaderboardEntry>> rank = service.GetPlayerRank(ticket, "VantorLB");
+    ASSERT_TRUE(rank.ok() && rank.value()) << "the rank counts were filled from the stored score";
+    EXPECT_EQ(rank.value()->position, 0);
     Outcome<RegisterResult> taken = service.Register({kTitle, "other@example.com", "secret1", "ANN"});
     ASSERT_FALSE(taken.ok());
     EXPECT_EQ(taken.error().code, ErrorCode::UsernameNotAvailable);
@@ -627,7 +770,108 @@ TEST(ServiceMigrationTest, AStoreOfTheFirstSchemaIsMigratedAndKeepsItsData) {
   std::unique_ptr<SqlStatement> versions = db->Prepare("SELECT version FROM schema_migrations ORDER BY version");
   std::vector<std::int64_t> applied;
   while (versions->Step()) applied.push_back(versions->Int(0));
-  EXPECT_EQ(applied, (std::vector<std::int64_t>{1, 2}));
+  EXPECT_EQ(applied, (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+TEST_P(ServiceStoreTest, TheRankCountsAreFilledFromStoredScoresAndFollowChangesMadeBehindTheServersBack) {
+  std::vector<LoginResult> players;
+  {
+    Service service(store_.address());
+    ASSERT_TRUE(service.CreateTitle(kTitle).ok());
+    for (int i = 0; i < 40; ++i) {
+      Outcome<LoginResult> login = service.LoginWithCustomId({kTitle, "old-" + std::to_string(i), true, {}});
+      ASSERT_TRUE(login.ok());
+      players.push_back(login.value());
+      // Ties, negatives and values far apart, on two boards.
+      std::int32_t value = (i % 7 - 3) * (i % 2 == 0 ? 1 : 70000);
+      ASSERT_TRUE(service.UpdateStatistics(login.value().sessionTicket, {{{"Old", value}, {"Other", i}}, {}, {}}).ok());
+    }
+  }
+  // Back to the schema before the rank counts, with the scores kept.
+  const bool postgres = store_.engine() == SqlEngine::Postgres;
+  auto behindTheServersBack = [&](const std::string& sql) {
+    std::unique_ptr<SqlConnection> db = OpenSqlConnection(store_.address());
+    db->Execute(sql);
+  };
+  behindTheServersBack(
+      postgres
+          ? "DROP TRIGGER statistics_rank_insert ON statistics; DROP TRIGGER statistics_rank_update ON statistics; "
+            "DROP FUNCTION statistics_rank_log(); DROP INDEX statistics_rank; "
+            "CREATE INDEX statistics_rank ON statistics(title_id, name, value DESC, seq); "
+            "DROP TABLE rank_counts; DROP TABLE rank_pending; DELETE FROM schema_migrations WHERE version = 3"
+          : "DROP TRIGGER statistics_rank_insert; DROP TRIGGER statistics_rank_update; "
+            "DROP TRIGGER statistics_rank_delete; DROP TABLE rank_counts; DROP TABLE rank_pending; "
+            "DELETE FROM schema_migrations WHERE version = 3");
+  {
+    ServiceOptions options;
+    options.rankFoldInterval = 0;
+    Service service(store_.address(), options);
+    ExpectRanksMatchTheBoard(service, players, "Old");
+    ExpectRanksMatchTheBoard(service, players, "Other");
+  }
+  {
+    std::unique_ptr<SqlConnection> db = OpenSqlConnection(store_.address());
+    std::unique_ptr<SqlStatement> version = db->Prepare("SELECT max(version) FROM schema_migrations");
+    ASSERT_TRUE(version->Step());
+    EXPECT_EQ(version->Int(0), 3);
+  }
+  // An operator's fixes in SQL: a score raised past everyone, one removed, one moved down.
+  {
+    std::unique_ptr<SqlConnection> db = OpenSqlConnection(store_.address());
+    const std::pair<const char*, std::size_t> fixes[] = {
+        {"UPDATE statistics SET value = 5000000 WHERE player_id = ?1 AND name = 'Old'", 5},
+        {"DELETE FROM statistics WHERE player_id = ?1", 6},
+        {"UPDATE statistics SET value = -5000000 WHERE player_id = ?1", 7}};
+    for (const auto& [sql, player] : fixes) {
+      std::unique_ptr<SqlStatement> fix = db->Prepare(sql);
+      fix->Bind(1, players[player].playerId).Step();
+    }
+  }
+  Service service(store_.address());
+  ExpectRanksMatchTheBoard(service, players, "Old");
+  ExpectRanksMatchTheBoard(service, players, "Other");
+  EXPECT_EQ(service.GetPlayerRank(players[5].sessionTicket, "Old").value()->position, 0);
+  EXPECT_FALSE(service.GetPlayerRank(players[6].sessionTicket, "Other").value());
+}
+
+TEST_P(ServiceStoreTest, StatementsRunOneByOneEachCommittedBeforeTheNext) {
+  std::unique_ptr<SqlConnection> db = OpenSqlConnection(store_.address());
+  db->Execute("CREATE TABLE marks(id INTEGER PRIMARY KEY, note TEXT NOT NULL)");
+  std::unique_ptr<SqlStatement> insert = db->Prepare("INSERT INTO marks(id, note) VALUES(?1, ?2) RETURNING id");
+  std::unique_ptr<SqlStatement> copy =
+      db->Prepare("INSERT INTO marks(id, note) SELECT id + 100, note FROM marks WHERE id = ?1 RETURNING id");
+  std::unique_ptr<SqlStatement> count = db->Prepare("SELECT count(*) FROM marks");
+  auto rows = [&] {
+    StatementUse use(count);
+    use->Step();
+    return use->Int(0);
+  };
+
+  // The copy sees the row the insert before it committed; a statement that finds
+  // nothing to do tells so.
+  insert->Bind(1, 1).Bind(2, std::string_view("first"));
+  copy->Bind(1, 1);
+  SqlStatement* const both[] = {insert.get(), copy.get()};
+  EXPECT_EQ(db->RunEach(both), (std::vector<bool>{true, true}));
+  copy->Bind(1, 7);
+  SqlStatement* const nothing[] = {copy.get()};
+  EXPECT_EQ(db->RunEach(nothing), (std::vector<bool>{false}));
+  EXPECT_EQ(rows(), 2);
+
+  // A failing statement is reported, and its failure alone is undone: the one after it still runs.
+  insert->Bind(1, 1).Bind(2, std::string_view("again"));
+  copy->Bind(1, 1);
+  std::unique_ptr<SqlStatement> other = db->Prepare("INSERT INTO marks(id, note) VALUES(?1, ?2) RETURNING id");
+  other->Bind(1, 2).Bind(2, std::string_view("second"));
+  SqlStatement* const failing[] = {insert.get(), other.get()};
+  EXPECT_THROW(db->RunEach(failing), ConstraintError);
+  EXPECT_EQ(rows(), 3);
+  // The connection serves on as before.
+  EXPECT_FALSE(db->broken());
+  other->Bind(1, 3).Bind(2, std::string_view("third"));
+  SqlStatement* const after[] = {other.get()};
+  EXPECT_EQ(db->RunEach(after), (std::vector<bool>{true}));
+  EXPECT_EQ(rows(), 4);
 }
 
 TEST_P(ServiceStoreTest, AStoreOfANewerServerIsRefusedUntouched) {

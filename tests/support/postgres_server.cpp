@@ -84,6 +84,14 @@ bool PostgresServer::SkipRequested() {
   return skip != nullptr && std::string(skip) == "1";
 }
 
+namespace {
+// More server settings when measuring, e.g. VANTOR_PG_OPTIONS="-c commit_delay=200".
+std::string ExtraOptions() {
+  const char* extra = std::getenv("VANTOR_PG_OPTIONS");
+  return extra != nullptr ? std::string(" ") + extra : std::string();
+}
+}  // namespace
+
 PostgresServer::PostgresServer() : bin_(FindBinaries()) {
   std::string pattern = (std::filesystem::temp_directory_path() / "vantor-pg-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
@@ -110,8 +118,8 @@ PostgresServer::PostgresServer() : bin_(FindBinaries()) {
       log);
   std::filesystem::remove(passwordFile);
   // Commits wait for the disk as in production (fsync and synchronous_commit stay on).
-  const std::string options =
-      "-k " + dir_.string() + " -c listen_addresses= -p " + std::to_string(kPort) + " -c max_connections=200";
+  const std::string options = "-k " + dir_.string() + " -c listen_addresses= -p " + std::to_string(kPort) +
+                              " -c max_connections=200" + ExtraOptions();
   Run({(bin_ / "pg_ctl").string(), "-D", data_.string(), "-o", options, "-w", "-t", "60", "-l", log.string(), "start"},
       log);
   started_ = true;
