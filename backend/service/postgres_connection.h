@@ -16,8 +16,10 @@ bool IsPostgresAddress(std::string_view address);
 std::string RedactedAddress(std::string_view address);
 
 /// Opens a connection to the store at `address`: a PostgreSQL URI or an SQLite file.
-/// `groupCommits`: see SqliteConnection (PostgreSQL groups concurrent commits itself).
-std::unique_ptr<SqlConnection> OpenSqlConnection(const std::string& address, bool groupCommits = false);
+/// `groupCommits`, `waitForDisk`: see SqliteConnection (PostgreSQL groups concurrent
+/// commits itself and always waits for its disk).
+std::unique_ptr<SqlConnection> OpenSqlConnection(const std::string& address, bool groupCommits = false,
+                                                 bool waitForDisk = true);
 
 /// Connects to the PostgreSQL database at `address` (a libpq connection URI);
 /// throws DatabaseError when it cannot (the message never holds the password).

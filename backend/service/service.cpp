@@ -226,16 +226,18 @@ struct Service::Store {
     std::chrono::steady_clock::time_point loaded;
   };
 
-  Store(std::string storeAddress, bool isShared) : address(std::move(storeAddress)), shared(isShared) {}
+  Store(std::string storeAddress, bool isShared, bool waitsForDisk)
+      : address(std::move(storeAddress)), waitForDisk(waitsForDisk), shared(isShared) {}
 
   // A connection with its statements, ready to serve.
   std::unique_ptr<Slot> Open(std::unique_ptr<SqlConnection> connection = nullptr) {
-    auto slot = std::make_unique<Slot>(connection ? std::move(connection) : OpenSqlConnection(address, true));
+    auto slot = std::make_unique<Slot>(connection ? std::move(connection) : OpenSqlConnection(address, true, waitForDisk));
     if (shared) slot->PrepareShared();
     return slot;
   }
 
   const std::string address;
+  const bool waitForDisk;
 
   // Grouped commits (SQLite): waits until the commit numbered `commit` of the
   // connection is durable, committing for everyone whose work is done when no one
@@ -553,8 +555,8 @@ Service::Service(const std::filesystem::path& file, ServiceOptions options)
 Service::Service(const std::string& address, ServiceOptions options)
     : options_(std::move(options)),
       hasher_(options_.passwordCost),
-      store_(std::make_unique<Store>(address, IsPostgresAddress(address))) {
-  std::unique_ptr<SqlConnection> first = OpenSqlConnection(address, true);
+      store_(std::make_unique<Store>(address, IsPostgresAddress(address), options_.waitForDisk)) {
+  std::unique_ptr<SqlConnection> first = OpenSqlConnection(address, true, options_.waitForDisk);
   // The schema is brought up to date before any statement is prepared on it.
   Migrate(*first);
   first->CommitDeferred();

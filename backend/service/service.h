@@ -30,6 +30,10 @@ struct ServiceOptions {
   /// Copy the write-ahead log into the database on a thread of its own instead of
   /// inside the request that fills it (for servers; keeps write latency even).
   bool backgroundCheckpoints = false;
+  /// An SQLite store's commits reach the disk before a write is answered, so it
+  /// survives a power cut. Off, a commit waits for no disk: a write still survives
+  /// a killed process (the game's own embedded store, like its preferences).
+  bool waitForDisk = true;
   /// Connections to a PostgreSQL store, each serving one request at a time (an
   /// SQLite store has one connection: its writes are serialised anyway).
   int postgresConnections = 8;

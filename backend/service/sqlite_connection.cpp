@@ -58,14 +58,16 @@ class SqliteStatement : public SqlStatement {
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::filesystem::path& file, bool groupCommits) : grouped_(groupCommits) {
+SqliteConnection::SqliteConnection(const std::filesystem::path& file, bool groupCommits, bool waitForDisk)
+    : grouped_(groupCommits) {
   engine::SqliteOutcome<std::unique_ptr<engine::SqliteDatabase>> opened = engine::SqliteDatabase::Open(file, 5000);
   if (!opened) throw DatabaseError("cannot open " + file.string() + ": " + opened.error().message);
   db_ = std::move(opened.value());
   // WAL on the desktop; a rollback journal in the browser, which has no shared memory for WAL.
   // FULL: a commit reaches the disk before it returns, so an answered write survives a
   // power cut, not only a killed process (NORMAL may lose the last commits then).
-  Execute("PRAGMA journal_mode=" VANTOR_SQLITE_JOURNAL_MODE "; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  Execute(std::string("PRAGMA journal_mode=" VANTOR_SQLITE_JOURNAL_MODE "; PRAGMA synchronous=") +
+          (waitForDisk ? "FULL" : "NORMAL") + "; PRAGMA foreign_keys=ON;");
 }
 
 SqliteConnection::~SqliteConnection() = default;

@@ -8,8 +8,7 @@
 
 namespace backend {
 
-/// One SQLite connection (on the engine's SQLite wrapper) in WAL mode with synchronous commits (FULL: an answered
-/// write survives a power cut). Not thread-safe: the owner serialises use.
+/// One SQLite connection (on the engine's SQLite wrapper) in WAL mode. Not thread-safe: the owner serialises use.
 class SqliteConnection : public SqlConnection {
  public:
   /// Opens (creating when missing) the file; throws DatabaseError.
@@ -19,7 +18,11 @@ class SqliteConnection : public SqlConnection {
   /// so that several writers share one wait for the disk (the owner makes every
   /// writer wait for that before answering). Reads on this connection meanwhile see
   /// those changes.
-  explicit SqliteConnection(const std::filesystem::path& file, bool groupCommits = false);
+  ///
+  /// `waitForDisk`: a commit reaches the disk before it returns (synchronous FULL), so an
+  /// answered write survives a power cut. Without it (NORMAL) a commit survives a killed
+  /// process but may be lost with the power.
+  explicit SqliteConnection(const std::filesystem::path& file, bool groupCommits = false, bool waitForDisk = true);
   ~SqliteConnection() override;
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;

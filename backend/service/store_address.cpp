@@ -27,9 +27,9 @@ std::string RedactedAddress(std::string_view address) {
   return text;
 }
 
-std::unique_ptr<SqlConnection> OpenSqlConnection(const std::string& address, bool groupCommits) {
+std::unique_ptr<SqlConnection> OpenSqlConnection(const std::string& address, bool groupCommits, bool waitForDisk) {
   if (IsPostgresAddress(address)) return ConnectPostgres(address);
-  return std::make_unique<SqliteConnection>(address, groupCommits);
+  return std::make_unique<SqliteConnection>(address, groupCommits, waitForDisk);
 }
 
 }  // namespace backend

@@ -44,8 +44,12 @@ std::unique_ptr<backend::BackendClient> MakeClient(const engine::Application& ap
   // Without a data directory the embedded service still runs, but forgets everything at exit.
   const std::filesystem::path file =
       app.dataDir().empty() ? std::filesystem::path(":memory:") : app.dataDir() / "backend.db";
+  // The player's own scores and logins are kept as the preferences are: safe from a
+  // crash of the game, and never a wait for the disk inside a frame.
+  backend::ServiceOptions options;
+  options.waitForDisk = false;
   try {
-    return std::make_unique<backend::EmbeddedBackendClient>(file);
+    return std::make_unique<backend::EmbeddedBackendClient>(file, std::move(options));
   } catch (const std::exception& error) {
     engine::Debug::LogError(std::string("Embedded backend on ") + file.string() + " failed: " + error.what() +
                             "; its data lasts for this run only");
