@@ -25,14 +25,17 @@ std::tuple<int, int, float> DrawRank(const Collider2D& collider) {
 }
 
 /// One straight copy of the pixels per sprite, shared by every collider that
-/// traces it while any of them holds it. Keyed by the sprite's ownership, not
-/// its address, so a new sprite at a freed sprite's address is a new entry.
+/// traces it while any of them holds it, and the sprite's traced outlines for as
+/// long as the sprite lives (they are small; the copy is not). Keyed by the
+/// sprite's ownership, not its address, so a new sprite at a freed sprite's
+/// address is a new entry.
 class SpriteImageCopies {
  public:
   std::shared_ptr<const SpriteImage> Get(const SpriteHandle& sprite) {
-    std::erase_if(copies_, [](const auto& entry) { return entry.first.expired() || entry.second.expired(); });
-    auto& slot = copies_[sprite];
-    if (auto cached = slot.lock()) return cached;
+    std::erase_if(copies_, [](const auto& entry) { return entry.first.expired(); });
+    Entry& slot = copies_[sprite];
+    if (auto cached = slot.copy.lock()) return cached;
+    if (!slot.traced) slot.traced = std::make_shared<TracedOutlines>();
     const SpritePixels pixels = sprite->pixels();
     auto image = std::make_shared<SpriteImage>();
     image->width = pixels.width;
@@ -40,19 +43,25 @@ class SpriteImageCopies {
     image->rgba.assign(pixels.rgba, pixels.rgba + static_cast<size_t>(pixels.width) * pixels.height * 4);
     image->pixelsPerUnit = pixels.pixelsPerUnit;
     image->pivot = pixels.pivot;
-    slot = image;
+    image->traced = slot.traced;
+    slot.copy = image;
     return image;
   }
 
  private:
-  std::map<std::weak_ptr<const Sprite>, std::weak_ptr<const SpriteImage>, std::owner_less<>> copies_;
+  struct Entry {
+    std::weak_ptr<const SpriteImage> copy;
+    std::shared_ptr<TracedOutlines> traced;
+  };
+  std::map<std::weak_ptr<const Sprite>, Entry, std::owner_less<>> copies_;
 };
 
 }  // namespace
 
 void InstallModuleBridges() {
-  // Traced outlines are cached by the collider; the copies of the pixels live with the source.
-  auto copies = std::make_shared<SpriteImageCopies>();
+  // The copies of the pixels and the traced outlines live as long as their sprites, which the
+  // sprite cache keeps for the process: one for every application the process runs.
+  static const auto copies = std::make_shared<SpriteImageCopies>();
   PolygonCollider2D::SetSpriteSource([copies](const GameObject& go) -> std::shared_ptr<const SpriteImage> {
     const auto* renderer = go.GetComponent<SpriteRenderer>();
     if (!renderer || !renderer->sprite) return nullptr;

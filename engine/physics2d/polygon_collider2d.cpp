@@ -43,7 +43,13 @@ bool PolygonCollider2D::UpdatePaths(std::string& error) {
   }
   // Tracing is costly; a collider switched off and on again keeps its outline.
   if (sprite != tracedSprite_) {
-    paths_ = TraceOutlines(*sprite);
+    TracedOutlines* memo = sprite->traced.get();
+    if (!memo || !memo->paths) {
+      paths_ = TraceOutlines(*sprite);
+      if (memo) memo->paths = paths_;
+    } else {
+      paths_ = *memo->paths;
+    }
     tracedSprite_ = sprite;
     piecesValid_ = false;
   }
@@ -57,11 +63,18 @@ bool PolygonCollider2D::UpdatePaths(std::string& error) {
 bool PolygonCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<ShapeDef>& out, std::string& error) {
   if (!UpdatePaths(error)) return false;
   if (!piecesValid_) {
-    pieces_.clear();
-    for (const Polygon2D& path : paths_) {
-      std::vector<Polygon2D> pieces;
-      if (!DecomposeConvex(path, pieces, error)) return false;
-      pieces_.insert(pieces_.end(), pieces.begin(), pieces.end());
+    // The pieces of a sprite's outline are remembered with the outline.
+    TracedOutlines* memo = tracedSprite_ ? tracedSprite_->traced.get() : nullptr;
+    if (memo && memo->pieces) {
+      pieces_ = *memo->pieces;
+    } else {
+      pieces_.clear();
+      for (const Polygon2D& path : paths_) {
+        std::vector<Polygon2D> pieces;
+        if (!DecomposeConvex(path, pieces, error)) return false;
+        pieces_.insert(pieces_.end(), pieces.begin(), pieces.end());
+      }
+      if (memo) memo->pieces = pieces_;
     }
     piecesValid_ = true;
   }

@@ -4,9 +4,21 @@
 #include "engine/physics2d/convex_decomposition.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
+
+/// The outlines traced from one sprite's pixels with the default options, kept
+/// for as long as the sprite lives and shared by every copy of its pixels: a
+/// level that is loaded again, or a second collider on the same picture, does
+/// not trace it again.
+struct TracedOutlines {
+  std::optional<std::vector<Polygon2D>> paths;
+  /// `paths` cut into convex pieces, once a collider has cut them.
+  std::optional<std::vector<Polygon2D>> pieces;
+};
 
 /// The pixels of a sprite as the outline tracer reads them: RGBA bytes, the top
 /// row first (as image files store them), how many pixels make one world unit
@@ -17,6 +29,8 @@ struct SpriteImage {
   std::vector<std::uint8_t> rgba;
   float pixelsPerUnit = 100;
   Vector2 pivot{0.5f, 0.5f};
+  /// Where the outlines of these pixels are remembered once traced; none: traced each time.
+  std::shared_ptr<TracedOutlines> traced;
 
   std::uint8_t Alpha(int x, int yFromTop) const {
     return rgba[(static_cast<size_t>(yFromTop) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3];

@@ -157,5 +157,29 @@ TEST_F(SpriteColliderTest, APolygonFromTheSpriteOutlineHasTheCirclesArea) {
                              "collider is skipped"));
 }
 
+TEST_F(SpriteColliderTest, AnOutlineTracedOnceIsTakenFromMemoryByLaterCopiesOfThePixels) {
+  auto memo = std::make_shared<TracedOutlines>();
+  auto current = std::make_shared<SpriteImage>(Discs(128, 128, {{64, 64, 60}}));
+  current->traced = memo;
+  PolygonCollider2D::SetSpriteSource(
+      [&current](const GameObject&) -> std::shared_ptr<const SpriteImage> { return current; });
+  auto& first = Object("First", {0, 0}).AddComponent<PolygonCollider2D>();
+  const float circle = mathf::kPi * 0.6f * 0.6f;
+  EXPECT_NEAR(first.ShapeArea(), circle, circle * 0.03f);
+  ASSERT_TRUE(memo->paths.has_value()) << "the trace is remembered";
+  EXPECT_FALSE(memo->paths->empty());
+
+  // A later copy of the same pixels shares the memory: what it holds is used, not a new trace.
+  memo->paths = std::vector<Polygon2D>{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
+  current = std::make_shared<SpriteImage>(*current);
+  auto& second = Object("Second", {5, 0}).AddComponent<PolygonCollider2D>();
+  EXPECT_NEAR(second.ShapeArea(), 1.0f, 1e-4f);
+
+  // Pixels without a memory are traced every time.
+  current = std::make_shared<SpriteImage>(Discs(128, 128, {{64, 64, 60}}));
+  auto& third = Object("Third", {10, 0}).AddComponent<PolygonCollider2D>();
+  EXPECT_NEAR(third.ShapeArea(), circle, circle * 0.03f);
+}
+
 }  // namespace
 }  // namespace vantor::testing
