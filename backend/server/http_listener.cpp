@@ -12,7 +12,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -118,13 +117,27 @@ struct ListenerState {
   std::unordered_map<Connection*, std::weak_ptr<Connection>> connections;
   bool stopping = false;
 
-  asio::io_context io;
-  // Keeps the threads running until Stop() lets them go, even when no connection is open.
-  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+  // The event loop of the next connection accepted.
+  asio::io_context& NextLoop() { return *loops[nextLoop++ % loops.size()]; }
+
+  // One event loop per serving thread, each running alone: a connection stays on
+  // the loop it was accepted into, so its handlers never need a lock or a strand,
+  // and the loops share no queue to contend for. The first one also accepts.
+  std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options.threads);
+  std::size_t nextLoop = 0;
+  // Keep the threads running until Stop() lets them go, even when no connection is open.
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
   std::optional<asio::ssl::context> tls;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer acceptRetry{io};
+  tcp::acceptor acceptor{*loops.front()};
+  asio::steady_timer acceptRetry{*loops.front()};
   std::vector<std::thread> threads;
+
+ private:
+  static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(int count) {
+    std::vector<std::unique_ptr<asio::io_context>> made;
+    for (int i = 0; i < std::max(count, 1); ++i) made.push_back(std::make_unique<asio::io_context>(1));
+    return made;
+  }
 };
 
 namespace {
@@ -314,7 +327,7 @@ rlim_t RaiseOpenFileLimit(rlim_t wanted) {
 }  // namespace
 
 void ListenerState::Accept() {
-  acceptor.async_accept(asio::make_strand(io),
+  acceptor.async_accept(NextLoop(),
                         [this](beast::error_code error, tcp::socket socket) { OnAccept(error, std::move(socket)); });
 }
 
@@ -375,7 +388,7 @@ void HttpListener::Start() {
 
   const std::string where = options.host + ":" + std::to_string(options.port);
   try {
-    tcp::resolver resolver(state.io);
+    tcp::resolver resolver(*state.loops.front());
     const tcp::endpoint endpoint =
         resolver.resolve(options.host, std::to_string(options.port), tcp::resolver::passive)->endpoint();
     state.acceptor.open(endpoint.protocol());
@@ -396,10 +409,9 @@ void HttpListener::Start() {
                  options.maxConnections);
   }
 
-  state.work.emplace(state.io.get_executor());
+  for (const auto& loop : state.loops) state.work.push_back(asio::make_work_guard(*loop));
   state.Accept();
-  const int threads = std::max(options.threads, 1);
-  for (int i = 0; i < threads; ++i) state.threads.emplace_back([&state] { state.io.run(); });
+  for (const auto& loop : state.loops) state.threads.emplace_back([&io = *loop] { io.run(); });
 }
 
 void HttpListener::Stop() {
@@ -412,7 +424,7 @@ void HttpListener::Stop() {
     for (auto& [raw, weak] : state.connections)
       if (auto connection = weak.lock()) open.push_back(std::move(connection));
   }
-  asio::post(state.io, [&state] {
+  asio::post(*state.loops.front(), [&state] {
     beast::error_code ignored;
     state.acceptor.close(ignored);
     state.acceptRetry.cancel();
@@ -423,8 +435,8 @@ void HttpListener::Stop() {
     std::unique_lock lock(state.connectionsMutex);
     state.connectionsEnded.wait_for(lock, kStopGrace, [&state] { return state.connections.empty(); });
   }
-  state.work.reset();
-  state.io.stop();
+  state.work.clear();
+  for (const auto& loop : state.loops) loop->stop();
   for (std::thread& thread : state.threads) thread.join();
   state.threads.clear();
   // The threads are gone, so nothing else touches the acceptor: the port is free from here.

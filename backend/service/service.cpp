@@ -6,7 +6,11 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -166,6 +170,30 @@ struct Service::Slot {
     sweepBuckets = Prepare("DELETE FROM rate_buckets WHERE full_at < CAST(?1 AS DOUBLE PRECISION)");
   }
 
+  // Shared stores: the board version and the sessions of up to `count` digests in
+  // one query (?1 to ?N, N the next power of two; pad with a repeated digest). It
+  // always yields a row, with NULL session columns when none matches.
+  static constexpr std::size_t kMaxSessionsPerLookup = 64;
+  std::unique_ptr<SqlStatement> selectSessions[7];
+  SqlStatement& SessionsStatement(std::size_t count, std::size_t& parameters) {
+    std::size_t size = 0;
+    parameters = 1;
+    while (parameters < count) {
+      parameters *= 2;
+      ++size;
+    }
+    std::unique_ptr<SqlStatement>& statement = selectSessions[size];
+    if (!statement) {
+      std::string list;
+      for (std::size_t i = 1; i <= parameters; ++i) list += (i == 1 ? "?" : ", ?") + std::to_string(i);
+      statement = Prepare(
+          "SELECT v.version, s.digest, s.player_id, s.title_id, s.expires_at FROM (SELECT CASE WHEN is_called "
+          "THEN last_value ELSE 0 END AS version FROM board_version) v LEFT JOIN sessions s ON s.digest IN (" +
+          list + ")");
+    }
+    return *statement;
+  }
+
   bool TitleExists(const std::string& titleId) {
     StatementUse use(selectTitle);
     return use->Bind(1, titleId).Step();
@@ -294,24 +322,36 @@ struct Service::Store {
     return ticket.text();
   }
 
+  // The live session of `digest` on `slot`'s connection (shared stores: with the
+  // board version as of the same query); none when the store has no such session.
+  std::optional<LiveSession> LookUp(Slot& slot, const SessionTicket::Digest& digest) {
+    StatementUse use(slot.selectSession);
+    if (!use->Bind(1, digest).Step()) return std::nullopt;
+    LiveSession live{{use->Text(0), use->Text(1)}, use->Int(2)};
+    if (shared) live.session.boardVersion = static_cast<std::uint64_t>(use->Int(3));
+    return live;
+  }
+
   // Finds the live session of `ticket` and checks the title and player that the
-  // request names against it.
-  Outcome<Session> Authenticate(Slot& slot, std::string_view ticket, std::int64_t now,
-                                const std::optional<std::string>& titleId, const std::optional<std::string>& playerId) {
+  // request names against it. `lookUp(digest)` asks the store (LookUp or a shared
+  // lookup) when this process cannot answer from memory.
+  template <class LookUpInStore>
+  Outcome<Session> AuthenticateWith(LookUpInStore lookUp, std::string_view ticket, std::int64_t now,
+                                    const std::optional<std::string>& titleId,
+                                    const std::optional<std::string>& playerId) {
     std::optional<SessionTicket::Digest> digest = SessionTicket::DigestOf(ticket);
     if (!digest) return NotAuthenticated();
-    const std::string key(digest->begin(), digest->end());
     std::optional<LiveSession> live;
+    std::string key;
     if (!shared) {
+      key.assign(digest->begin(), digest->end());
       std::lock_guard lock(cacheMutex);
       auto cached = sessions.find(key);
       if (cached != sessions.end()) live = cached->second;
     }
     if (!live) {
-      StatementUse use(slot.selectSession);
-      if (!use->Bind(1, *digest).Step()) return NotAuthenticated();
-      live = LiveSession{{use->Text(0), use->Text(1)}, use->Int(2)};
-      if (shared) live->session.boardVersion = static_cast<std::uint64_t>(use->Int(3));
+      live = lookUp(*digest);
+      if (!live) return NotAuthenticated();
       if (!shared) {
         std::lock_guard lock(cacheMutex);
         Remember(key, *live);
@@ -325,7 +365,14 @@ struct Service::Store {
     if (playerId && *playerId != session.playerId) {
       return BackendError::Make(ErrorCode::NotAuthorized, "the session belongs to another player");
     }
-    return session;
+    return std::move(session);
+  }
+
+  // Authenticate for a request that holds `slot` already.
+  Outcome<Session> Authenticate(Slot& slot, std::string_view ticket, std::int64_t now,
+                                const std::optional<std::string>& titleId, const std::optional<std::string>& playerId) {
+    return AuthenticateWith([&](const SessionTicket::Digest& digest) { return LookUp(slot, digest); }, ticket, now,
+                            titleId, playerId);
   }
 
   // One submission inside the caller's transaction; true when it changed the board.
@@ -351,7 +398,9 @@ struct Service::Store {
   // A page from the cache when nothing that could change it has happened since it
   // was read; pages of unshared stores also age out, for writers in other processes.
   // `session` was read just before: its board version is the store's as of now.
-  GetLeaderboardResult Page(Slot& slot, const Session& session, const std::string& statistic, std::int32_t start,
+  // `slot()` lends a connection, only needed when the page is not in memory.
+  template <class GetSlot>
+  GetLeaderboardResult Page(GetSlot slot, const Session& session, const std::string& statistic, std::int32_t start,
                             std::int32_t count) {
     const std::string& titleId = session.titleId;
     std::string key = titleId + '\n' + statistic + '\n' + std::to_string(start) + '\n' + std::to_string(count);
@@ -367,7 +416,7 @@ struct Service::Store {
     }
     GetLeaderboardResult page;
     {
-      StatementUse use(slot.selectLeaderboard);
+      StatementUse use(slot().selectLeaderboard);
       use->Bind(1, titleId).Bind(2, statistic).Bind(3, count).Bind(4, start);
       std::int32_t position = start;
       while (use->Step()) {
@@ -436,6 +485,112 @@ class Service::Lease {
 
   Store& store_;
   std::unique_ptr<Slot> slot_;
+};
+
+// A Lease taken on first use: requests that memory can answer take no connection.
+class Service::LazyLease {
+ public:
+  explicit LazyLease(Store& store) : store_(store) {}
+  Slot& operator()() {
+    if (!lease_) lease_.emplace(store_);
+    return **lease_;
+  }
+
+ private:
+  Store& store_;
+  std::optional<Lease> lease_;
+};
+
+// Shared stores: the sessions that concurrent requests need, and the board version,
+// read in one query for all of them. A request joins the next query that starts
+// after it came, never one already under way, so it reads the store as of its
+// arrival or later (a session another process pruned, or a board another process
+// changed, before this request came is seen), while the store sees a query per
+// group of requests, not per request.
+class Service::SessionLookups {
+ public:
+  struct Found {
+    std::optional<Store::LiveSession> live;
+    std::uint64_t boardVersion = 0;
+  };
+
+  explicit SessionLookups(Store& store) : store_(store) {}
+
+  Found Find(const SessionTicket::Digest& digest) {
+    Waiter me;
+    me.digest = digest;
+    std::unique_lock lock(mutex_);
+    queued_.push_back(&me);
+    while (!me.done) {
+      if (running_ >= kMaxRunning || queued_.empty()) {
+        done_.wait(lock);
+        continue;
+      }
+      ++running_;
+      std::vector<Waiter*> group;
+      group.swap(queued_);
+      lock.unlock();
+      std::exception_ptr failure;
+      try {
+        Run(group);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      for (Waiter* waiter : group) {
+        waiter->failure = failure;
+        waiter->done = true;
+      }
+      --running_;
+      done_.notify_all();
+    }
+    if (me.failure) std::rethrow_exception(me.failure);
+    return std::move(me.found);
+  }
+
+ private:
+  // Queries under way at once: enough to keep a round trip's wait from queueing
+  // everyone behind one query, few enough that groups form under load.
+  static constexpr int kMaxRunning = 4;
+
+  struct Waiter {
+    SessionTicket::Digest digest;
+    Found found;
+    bool done = false;
+    std::exception_ptr failure;
+  };
+
+  void Run(const std::vector<Waiter*>& group) {
+    Lease lease(store_);
+    for (std::size_t from = 0; from < group.size(); from += Slot::kMaxSessionsPerLookup) {
+      const std::size_t count = std::min(group.size() - from, Slot::kMaxSessionsPerLookup);
+      std::size_t parameters = 0;
+      StatementUse use(lease->SessionsStatement(count, parameters));
+      for (std::size_t i = 0; i < parameters; ++i) {
+        use->Bind(static_cast<int>(i + 1), group[from + std::min(i, count - 1)]->digest);
+      }
+      while (use->Step()) {
+        const auto version = static_cast<std::uint64_t>(use->Int(0));
+        for (std::size_t i = from; i < from + count; ++i) group[i]->found.boardVersion = version;
+        if (use->IsNull(1)) continue;
+        const std::string digest = use->Blob(1);
+        for (std::size_t i = from; i < from + count; ++i) {
+          Waiter& waiter = *group[i];
+          if (digest.size() != waiter.digest.size() ||
+              std::memcmp(digest.data(), waiter.digest.data(), digest.size()) != 0) {
+            continue;
+          }
+          waiter.found.live = Store::LiveSession{{use->Text(2), use->Text(3), version}, use->Int(4)};
+        }
+      }
+    }
+  }
+
+  Store& store_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<Waiter*> queued_;
+  int running_ = 0;
 };
 
 void Service::Store::MakeDurable(std::uint64_t commit) {
@@ -532,6 +687,7 @@ Service::Service(const std::string& address, ServiceOptions options)
   for (int i = 0; i < connections; ++i) store_->idle.push_back(store_->Open(std::move(first)));
   if (store_->shared) {
     buckets_ = std::make_unique<StoreBuckets>(*this);
+    lookups_ = std::make_unique<SessionLookups>(*store_);
   } else if (options_.backgroundCheckpoints) {
     store_->idle.front()->db.Execute("PRAGMA wal_autocheckpoint=0");
     checkpointer_ = std::make_unique<WalCheckpointer>(address, std::chrono::milliseconds(500));
@@ -836,8 +992,13 @@ Outcome<UpdateStatisticsResult> Service::UpdateStatistics(std::string_view ticke
 
 Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, const GetLeaderboardRequest& request) {
   std::int64_t now = Now();
-  Lease lease(*store_);
-  Outcome<Session> session = store_->Authenticate(*lease, ticket, now, request.titleId, std::nullopt);
+  // Memory answers most reads: a connection is taken only for what it cannot.
+  LazyLease slot(*store_);
+  auto lookUp = [&](const SessionTicket::Digest& digest) -> std::optional<Store::LiveSession> {
+    if (!lookups_) return store_->LookUp(slot(), digest);
+    return lookups_->Find(digest).live;
+  };
+  Outcome<Session> session = store_->AuthenticateWith(lookUp, ticket, now, request.titleId, std::nullopt);
   if (!session) return session.error();
   if (!validation::IsStatisticName(request.statisticName)) {
     return Invalid("statisticName must be 1 to 50 letters, digits, '_', '-' or '.'");
@@ -845,7 +1006,7 @@ Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, c
   if (request.startPosition < 0) return Invalid("startPosition must not be negative");
   if (request.maxResultsCount < 1) return Invalid("maxResultsCount must be at least 1");
 
-  return store_->Page(*lease, session.value(), request.statisticName, request.startPosition,
+  return store_->Page(std::ref(slot), session.value(), request.statisticName, request.startPosition,
                       std::min(request.maxResultsCount, kMaxLeaderboardPage));
 }
 

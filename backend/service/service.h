@@ -96,7 +96,9 @@ class Service {
   struct Store;
   struct Slot;
   class Lease;
+  class LazyLease;
   class StoreBuckets;
+  class SessionLookups;
 
   // Runs `work` (which opens its own transaction) on a pooled connection, again
   // when it lost a race with another connection.
@@ -117,6 +119,7 @@ class Service {
   std::unique_ptr<Store> store_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::unique_ptr<StoreBuckets> buckets_;
+  std::unique_ptr<SessionLookups> lookups_;
 };
 
 }  // namespace backend
