@@ -12,6 +12,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -124,6 +125,8 @@ struct ListenerState {
   // the loop it was accepted into, so its handlers never need a lock or a strand,
   // and the loops share no queue to contend for. The first one also accepts.
   std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options.threads);
+  // Runs the requests that may wait; joined by Stop() before the loops end.
+  asio::thread_pool workers{static_cast<std::size_t>(std::max(options.workers, 1))};
   std::size_t nextLoop = 0;
   // Keep the threads running until Stop() lets them go, even when no connection is open.
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
@@ -231,15 +234,27 @@ class StreamConnection : public Connection, public std::enable_shared_from_this<
 
   void Answer() {
     reading_ = false;
-    HttpResponse answer;
+    if (state_.handlers.waits && state_.handlers.waits(parser_->request())) {
+      // Nothing else touches the parser until the answer is sent, back on this loop.
+      asio::post(state_.workers, [self = this->shared_from_this()] {
+        HttpResponse answer = self->Handle();
+        asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+          self->Send(std::move(answer), self->parser_->keep_alive());
+        });
+      });
+      return;
+    }
+    Send(Handle(), parser_->keep_alive());
+  }
+
+  HttpResponse Handle() {
     try {
-      answer = state_.handlers.handle(parser_->request());
+      return state_.handlers.handle(parser_->request());
     } catch (const std::exception& error) {
       // A handler that fails must not take a serving thread with it.
       spdlog::error("{} {} failed: {}", parser_->request().method, parser_->request().path, error.what());
-      answer = state_.handlers.refuse(parser_->request(), 500);
+      return state_.handlers.refuse(parser_->request(), 500);
     }
-    Send(std::move(answer), parser_->keep_alive());
   }
 
   void Refuse(beast::error_code error) {
@@ -435,6 +450,9 @@ void HttpListener::Stop() {
     std::unique_lock lock(state.connectionsMutex);
     state.connectionsEnded.wait_for(lock, kStopGrace, [&state] { return state.connections.empty(); });
   }
+  // Requests still running on workers finish first; their answers go to loops
+  // that are about to stop and are dropped with them.
+  state.workers.join();
   state.work.clear();
   for (const auto& loop : state.loops) loop->stop();
   for (std::thread& thread : state.threads) thread.join();

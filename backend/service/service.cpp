@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/protocol_json.h"
 #include "backend/service/migrations.h"
 #include "backend/service/postgres_connection.h"
 #include "backend/service/session_ticket.h"
@@ -220,13 +221,19 @@ struct Service::Slot {
   }
 };
 
+// A leaderboard page and the text of its answer, shared by every request it serves.
+struct Service::PageEntry {
+  GetLeaderboardResult page;
+  std::string answer;
+};
+
 struct Service::Store {
   struct LiveSession {
     Session session;
     std::int64_t expiresAt = 0;
   };
   struct CachedPage {
-    GetLeaderboardResult page;
+    std::shared_ptr<const PageEntry> page;
     std::uint64_t version = 0;
     std::chrono::steady_clock::time_point loaded;
   };
@@ -400,8 +407,8 @@ struct Service::Store {
   // `session` was read just before: its board version is the store's as of now.
   // `slot()` lends a connection, only needed when the page is not in memory.
   template <class GetSlot>
-  GetLeaderboardResult Page(GetSlot slot, const Session& session, const std::string& statistic, std::int32_t start,
-                            std::int32_t count) {
+  std::shared_ptr<const PageEntry> Page(GetSlot slot, const Session& session, const std::string& statistic,
+                                        std::int32_t start, std::int32_t count) {
     const std::string& titleId = session.titleId;
     std::string key = titleId + '\n' + statistic + '\n' + std::to_string(start) + '\n' + std::to_string(count);
     auto now = std::chrono::steady_clock::now();
@@ -414,7 +421,8 @@ struct Service::Store {
         return it->second.page;
       }
     }
-    GetLeaderboardResult page;
+    auto entry = std::make_shared<PageEntry>();
+    GetLeaderboardResult& page = entry->page;
     {
       StatementUse use(slot().selectLeaderboard);
       use->Bind(1, titleId).Bind(2, statistic).Bind(3, count).Bind(4, start);
@@ -424,10 +432,11 @@ struct Service::Store {
             {position++, use->OptionalText(2), static_cast<std::int32_t>(use->Int(1)), use->Text(0)});
       }
     }
+    entry->answer = AnswerText(ToJson(page));
     std::lock_guard lock(cacheMutex);
     if (boards.size() >= kMaxCachedPages) boards.clear();
-    boards[key] = CachedPage{page, version, now};
-    return page;
+    boards[key] = CachedPage{entry, version, now};
+    return entry;
   }
 
   static constexpr std::size_t kMaxCachedPages = 1024;
@@ -990,7 +999,8 @@ Outcome<UpdateStatisticsResult> Service::UpdateStatistics(std::string_view ticke
   });
 }
 
-Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, const GetLeaderboardRequest& request) {
+Outcome<std::shared_ptr<const Service::PageEntry>> Service::LeaderboardPage(std::string_view ticket,
+                                                                            const GetLeaderboardRequest& request) {
   std::int64_t now = Now();
   // Memory answers most reads: a connection is taken only for what it cannot.
   LazyLease slot(*store_);
@@ -1008,6 +1018,20 @@ Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, c
 
   return store_->Page(std::ref(slot), session.value(), request.statisticName, request.startPosition,
                       std::min(request.maxResultsCount, kMaxLeaderboardPage));
+}
+
+Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, const GetLeaderboardRequest& request) {
+  Outcome<std::shared_ptr<const PageEntry>> entry = LeaderboardPage(ticket, request);
+  if (!entry) return entry.error();
+  return entry.value()->page;
+}
+
+Outcome<std::shared_ptr<const std::string>> Service::GetLeaderboardAnswer(std::string_view ticket,
+                                                                          const GetLeaderboardRequest& request) {
+  Outcome<std::shared_ptr<const PageEntry>> entry = LeaderboardPage(ticket, request);
+  if (!entry) return entry.error();
+  // Shares the entry's lifetime: the text stays valid while the answer is written.
+  return std::shared_ptr<const std::string>(entry.value(), &entry.value()->answer);
 }
 
 Outcome<GetTitleDataResult> Service::GetTitleData(std::string_view ticket, const GetTitleDataRequest& request) {

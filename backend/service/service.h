@@ -83,6 +83,10 @@ class Service {
   Outcome<UpdateStatisticsResult> UpdateStatistics(std::string_view ticket, const UpdateStatisticsRequest& request);
   /// Reads one page of a statistic's ranking in the session's title.
   Outcome<GetLeaderboardResult> GetLeaderboard(std::string_view ticket, const GetLeaderboardRequest& request);
+  /// GetLeaderboard's page as the text of its JSON answer; a page answered from
+  /// memory was encoded once, when it was read from the store.
+  Outcome<std::shared_ptr<const std::string>> GetLeaderboardAnswer(std::string_view ticket,
+                                                                   const GetLeaderboardRequest& request);
   /// Reads the session title's data.
   Outcome<GetTitleDataResult> GetTitleData(std::string_view ticket, const GetTitleDataRequest& request);
 
@@ -107,6 +111,9 @@ class Service {
   void BoardChanged(Slot& slot);
 
   std::int64_t Now() const;
+  struct PageEntry;
+  Outcome<std::shared_ptr<const PageEntry>> LeaderboardPage(std::string_view ticket,
+                                                            const GetLeaderboardRequest& request);
 
   /// A hash of no one's password, verified against for an unknown address so that
   /// an unknown address and a wrong password cost the same time.
