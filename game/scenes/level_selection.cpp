@@ -7,6 +7,7 @@
 #include "engine/physics2d/collider2d.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui_image.h"
 #include "game/scenes/scene_plan.h"
 #include "game/ui/tool_tip_system.h"
@@ -79,6 +80,26 @@ void PanelSwitch::ShowMarkers() {
 }
 
 void PanelSwitch::HideAll() { ShowOnly(-1); }
+
+int ProgressPage::FurthestOpenLevel(std::int32_t levelAt, int levels) {
+  // Level N is at build index N + 2; the first one is always open.
+  return std::clamp(static_cast<int>(std::min<std::int64_t>(levelAt, levels + 2)) - 2, 1, std::max(levels, 1));
+}
+
+void ProgressPage::Start() {
+  if (!pages || !selection || levelsPerPage < 1) return;
+  const auto& buttons = selection->lvlButtons;
+  const int levels = static_cast<int>(buttons.size());
+  if (levels == 0) return;
+  const int furthest = FurthestOpenLevel(
+      engine::PlayerPrefs::GetInt(LevelSelection::kLevelAtKey, LevelSelection::kDefaultLevelAt), levels);
+  pages->ShowOnly((furthest - 1) / levelsPerPage);
+  for (int i = 0; i < levels; ++i)
+    if (engine::Button* b = buttons[static_cast<size_t>(i)].get()) b->firstSelected = i + 1 == furthest;
+  // The screen's first control took the selection as it was enabled; keys start here instead.
+  engine::EventSystem* events = engine::EventSystem::current();
+  if (engine::Button* b = buttons[static_cast<size_t>(furthest - 1)].get(); events && b) events->SetSelected(b);
+}
 
 void MoveToNextLevel::Start() { nextSceneLoad = engine::SceneManager::GetActiveScene().buildIndex + 1; }
 

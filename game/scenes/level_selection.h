@@ -100,6 +100,23 @@ class PanelSwitch : public engine::Behaviour {
   void ShowMarkers();
 };
 
+/// Opens the level selection on the page that holds the furthest level the
+/// player may start ("levelAt"), and lets keys and pads start from that
+/// level's button, so a returning player lands where they left off.
+class ProgressPage : public engine::Behaviour {
+ public:
+  /// The screen's pages of level buttons.
+  engine::Ref<PanelSwitch> pages;
+  /// The level buttons in level order, as `LevelSelection` holds them.
+  engine::Ref<LevelSelection> selection;
+  std::int32_t levelsPerPage = 24;
+
+  void Start() override;
+
+  /// The furthest level a stored progress opens, 1 to `levels`.
+  static int FurthestOpenLevel(std::int32_t levelAt, int levels);
+};
+
 /// Moves on to the next level when the player's bird reaches it (a goal area).
 class MoveToNextLevel : public engine::Behaviour {
  public:

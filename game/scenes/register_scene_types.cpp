@@ -45,6 +45,10 @@ void RegisterSceneTypes() {
       .Field("litColor", &LevelButton::litColor)
       .Field("unlitColor", &LevelButton::unlitColor)
       .Working("bestStars", &LevelButton::bestStars);
+  r.Add<ProgressPage, Behaviour>("ProgressPage")
+      .Field("pages", &ProgressPage::pages)
+      .Field("selection", &ProgressPage::selection)
+      .Field("levelsPerPage", &ProgressPage::levelsPerPage);
   r.Add<PanelSwitch, Behaviour>("PanelSwitch")
       .Field("panels", &PanelSwitch::panels)
       .Field("markers", &PanelSwitch::markers)

@@ -365,7 +365,9 @@ def level_select():
             obj("flow", [{"type": "LevelSelection", "lvlButtons": level_buttons}, {"type": "SceneManaging"},
                          {"type": "levelselectionmenucredsbuts"}, {"type": "DeletePreferences"},
                          {"type": "PanelSwitch", "panels": [{"ref": "page1"}, {"ref": "page2"}, {"ref": "page3"}],
-                          "markers": [{"ref": i + "Mark"} for i, c, m, p in tabs]}]),
+                          "markers": [{"ref": i + "Mark"} for i, c, m, p in tabs]},
+                         {"type": "ProgressPage", "pages": {"ref": "flow", "component": "PanelSwitch"},
+                          "selection": {"ref": "flow", "component": "LevelSelection"}}]),
             canvas("selectCanvas", 5, [
                 obj("titleBand", [rt((0, -40), (760, 120), (0.5, 1), (0.5, 1)), image(SPRITES + "bar_fill.svg", SHADOW)],
                     [label("title", "Choose a level", (0, 0), (760, 120), 64, WHITE)]),

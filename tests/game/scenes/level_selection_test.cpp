@@ -8,6 +8,7 @@
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui_image.h"
 #include "game/scenes/scene_plan.h"
 #include "tests/game/scenes/scenes_fixture.h"
@@ -83,6 +84,7 @@ TEST_F(LevelSelectTest, LockedButtonsShowALockAndOpenOnesTheirBestStars) {
 TEST_F(LevelSelectTest, AnOpenButtonLoadsItsLevelAndAPageButtonShowsItsPage) {
   engine::PlayerPrefs::SetInt("levelAt", 74);
   Open();
+  Get<engine::Button>("tab1").Press();
   EXPECT_TRUE(h->Find("page1")->activeSelf());
   EXPECT_FALSE(h->Find("page3")->activeSelf());
   Get<engine::Button>("tab3").Press();
@@ -92,6 +94,28 @@ TEST_F(LevelSelectTest, AnOpenButtonLoadsItsLevelAndAPageButtonShowsItsPage) {
   h->Frames(1);
   EXPECT_EQ(ActiveName(), "Level50");
   EXPECT_EQ(ActiveIndex(), ScenePlan::Level(50));
+}
+
+TEST_F(LevelSelectTest, TheScreenOpensOnThePageOfTheFurthestOpenLevelAndKeysStartThere) {
+  struct Case {
+    std::optional<int> levelAt;
+    const char* page;
+    int focused;
+  };
+  for (const Case c : {Case{std::nullopt, "page1", 1}, Case{0, "page1", 1}, Case{9, "page1", 7}, Case{26, "page1", 24},
+                       Case{27, "page2", 25}, Case{51, "page3", 49}, Case{74, "page3", 72}, Case{500, "page3", 72}}) {
+    engine::PlayerPrefs::DeleteAll();
+    if (c.levelAt) engine::PlayerPrefs::SetInt("levelAt", *c.levelAt);
+    Open();
+    const std::string what = "levelAt " + std::to_string(c.levelAt.value_or(-1));
+    for (const char* page : {"page1", "page2", "page3"})
+      EXPECT_EQ(h->Find(page)->activeSelf(), std::string(page) == c.page) << what << " " << page;
+    EXPECT_TRUE(h->Find(std::string("tab") + c.page[4] + "Mark")->activeInHierarchy()) << what;
+    ASSERT_NE(engine::EventSystem::current(), nullptr);
+    const engine::Selectable* selected = engine::EventSystem::current()->selected();
+    ASSERT_NE(selected, nullptr) << what;
+    EXPECT_EQ(selected->gameObject().name, "level" + std::to_string(c.focused)) << what;
+  }
 }
 
 TEST_F(LevelSelectTest, TheTabOfThePageOnShowIsMarked) {
