@@ -7,6 +7,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -271,9 +272,16 @@ struct Service::Store {
 
   // Connections not lent out, and how many threads wait for one.
   std::mutex poolMutex;
-  std::condition_variable poolReturned;
   std::vector<std::unique_ptr<Slot>> idle;
   int waitingForLease = 0;
+  // Connections are lent in the order they were asked for: with more threads than
+  // connections, a waiter that keeps losing the wake-up race would otherwise wait
+  // without bound (seconds, on a loaded machine) while others come and go. Each
+  // waiter is woken on its own, when it is first in line and a connection is idle.
+  std::deque<std::condition_variable*> queue;
+  void WakeNext() {
+    if (!queue.empty() && !idle.empty()) queue.front()->notify_one();
+  }
 
   // The caches below, the board version and the sequence.
   std::mutex cacheMutex;
@@ -462,11 +470,18 @@ class Service::Lease {
   explicit Lease(Store& store) : store_(store) {
     {
       std::unique_lock lock(store_.poolMutex);
-      ++store_.waitingForLease;
-      store_.poolReturned.wait(lock, [this] { return !store_.idle.empty(); });
-      --store_.waitingForLease;
+      if (store_.idle.empty() || !store_.queue.empty()) {
+        std::condition_variable mine;
+        store_.queue.push_back(&mine);
+        ++store_.waitingForLease;
+        mine.wait(lock, [&] { return store_.queue.front() == &mine && !store_.idle.empty(); });
+        store_.queue.pop_front();
+        --store_.waitingForLease;
+      }
       slot_ = std::move(store_.idle.back());
       store_.idle.pop_back();
+      // Another connection may have come back meanwhile: the next in line takes it.
+      store_.WakeNext();
     }
     if (!slot_->db.broken()) return;
     try {
@@ -488,8 +503,8 @@ class Service::Lease {
     {
       std::lock_guard lock(store_.poolMutex);
       store_.idle.push_back(std::move(slot_));
+      store_.WakeNext();
     }
-    store_.poolReturned.notify_one();
   }
 
   Store& store_;
