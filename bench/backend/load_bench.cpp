@@ -12,6 +12,10 @@
 // VANTOR_BENCH_SERVER_CPUS="0,1" pins every server to the CPUs named ("" for
 // none). The PostgreSQL cluster is not pinned.
 //
+// VANTOR_BENCH_CONNECTIONS sets the connections per server process and
+// VANTOR_BENCH_IO_THREADS the servers' event loops (default: the server's own
+// choice from the CPUs it is pinned to).
+//
 // BM_LeaderboardQueryAtAMillion times the store's top-page query, and
 // BM_OwnRankAtAMillion counting the players ahead of one in the middle, on a
 // title of a million players, straight on one connection (no cache in between).
