@@ -147,8 +147,9 @@ void HouseAdOverlay::SetPicture(engine::UiImage& image, const std::string& sprit
 }
 
 void HouseAdOverlay::Prepare(const Creative& creative) {
-  // A picture that cannot be had is told once, when it is shown.
-  if (!creative.sprite.empty()) (void)engine::Sprite::Load(creative.sprite);
+  // Decoded beside the frames; showing the ad waits for it. A picture that cannot be had is
+  // told once, when it is shown.
+  if (!creative.sprite.empty()) engine::Sprite::Preload(creative.sprite);
 }
 
 void HouseAdOverlay::ShowFullScreen(const FullScreenAd& ad) {

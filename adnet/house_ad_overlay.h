@@ -35,7 +35,7 @@ class HouseAdOverlay final : public AdView {
   void HideFullScreen() override;
   void ShowBanner(const Creative& creative, BannerPosition position, bool testMode) override;
   void HideBanner() override;
-  /// Loads the creative's picture into the sprite cache.
+  /// Starts decoding the creative's picture into the sprite cache, off the frame.
   void Prepare(const Creative& creative) override;
 
   /// The overlay's root object, nullptr before the first advertisement.

@@ -1,11 +1,13 @@
 // The engine's own overhead: loading a scene file and running a frame of updates.
 
 #include "engine/core/runtime.h"
+#include "engine/platform/sqlite_preference_store.h"
 #include "engine/serial/content_loader.h"
 #include "engine/serial/type_registry.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -62,3 +64,24 @@ void BM_Frame1000Updates(benchmark::State& state) {
 BENCHMARK(BM_Frame1000Updates)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// What a frame that changes a preference (a level's "HighScore" in most frames of a collapse)
+// pays at its end: committing in the frame (state.range(0) == 0) or handing the change to the
+// store's writer thread (1). The store's file lies in the temporary directory.
+void BM_PreferenceFrameCommit(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantor_bench_prefs";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    engine::SqlitePreferenceStore store(engine::SqlitePreferenceStore::FileIn(dir));
+    const bool background = state.range(0) != 0;
+    std::int32_t score = 0;
+    for (auto _ : state) {
+      store.SetInt("HighScore", ++score);
+      benchmark::DoNotOptimize(background ? store.CommitInBackground() : store.CommitIfChanged());
+    }
+    state.counters["commits"] = store.CommitCount();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PreferenceFrameCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

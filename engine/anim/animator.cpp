@@ -205,6 +205,7 @@ void Animator::ApplyProperty(const AnimatedProperty& p, float value) {
         ReadContext ctx;
         try {
           f->read(*component, Json(value), ctx);
+          detail::NoteStartableChange();  // "Behaviour.enabled" may have switched it on
         } catch (const ContentError& e) {
           Debug::LogWarning("Animated property '" + name + "': " + e.what());
         }

@@ -41,12 +41,13 @@
 namespace engine {
 namespace {
 
-/// Commits the preference stores at the end of every frame that changed them.
+/// Hands the changes of every frame that changed the preference stores to their writers at the
+/// end of that frame; the frame does not wait for the disk.
 class PreferenceCommit final : public System {
  public:
   explicit PreferenceCommit(std::vector<PreferenceStore*> stores) : stores_(std::move(stores)) {}
   void EndFrame(Runtime&) override {
-    for (PreferenceStore* store : stores_) store->CommitIfChanged();
+    for (PreferenceStore* store : stores_) store->CommitInBackground();
   }
 
  private:

@@ -8,10 +8,28 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> startableChanges{0};
+}  // namespace
+
+std::uint64_t detail::StartableChanges() { return startableChanges.load(std::memory_order_relaxed); }
+void detail::NoteStartableChange() { startableChanges.fetch_add(1, std::memory_order_relaxed); }
+
+int detail::ComponentTypeIndex(const std::type_info& type) {
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, int> indices;
+  std::lock_guard lock(mutex);
+  return indices.emplace(type, static_cast<int>(indices.size())).first->second;
+}
 
 Component::~Component() = default;
 
@@ -61,6 +79,7 @@ bool Component::IsInvoking() const {
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  detail::NoteStartableChange();
   if (!awoken_ || destroyed_ || !gameObject().activeInHierarchy()) return;
   if (value && !enabledCalled_) {
     enabledCalled_ = true;

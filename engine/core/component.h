@@ -4,8 +4,12 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 namespace engine {
 
@@ -19,9 +23,42 @@ class Collider;
 
 /// Something attached to a game object. The engine calls the moment hooks below
 /// in the order DESIGN.md gives; every hook is optional.
+namespace detail {
+/// A small number for each dynamic type of component, handed out on first use.
+int ComponentTypeIndex(const std::type_info& type);
+/// Counts the changes that may let a component start (a component woken, registered or
+/// enabled, a scene loaded): while it stands still, the frame's Start pass has nothing to do.
+std::uint64_t StartableChanges();
+void NoteStartableChange();
+}  // namespace detail
+
 class Component : public Object {
  public:
   ~Component() override;
+
+  /// This component as a T (or derived), or nullptr: what dynamic_cast answers, worked out
+  /// once per pair of types instead of once per call (the engine's type tests of scene views
+  /// and component look-ups run for every component added or removed). For a fully
+  /// constructed component, before its destruction.
+  template <class T>
+  T* As() {
+    if (typeIndex_ < 0) typeIndex_ = detail::ComponentTypeIndex(typeid(*this));
+    // Per T and dynamic type: -1 not known yet, 0 not a T, 1 a T.
+    thread_local std::vector<signed char> known;
+    const size_t i = static_cast<size_t>(typeIndex_);
+    if (i >= known.size()) known.resize(i + 1, -1);
+    if (known[i] == 0) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if (known[i] == 1) return static_cast<T*>(this);
+    }
+    T* cast = dynamic_cast<T*>(this);
+    known[i] = cast ? 1 : 0;
+    return cast;
+  }
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
@@ -99,6 +136,7 @@ class Component : public Object {
 
   GameObject* gameObject_ = nullptr;
   size_t slot_ = static_cast<size_t>(-1);  // index in the scene's update list
+  int typeIndex_ = -1;                     // of the dynamic type, for As
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable

@@ -63,7 +63,7 @@ class GameObject final : public Object {
       if (l.type == key) return static_cast<T*>(l.found);
     T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+      if (auto* t = c->template As<T>(); t && !c->destroyed_) {
         found = t;
         break;
       }
@@ -74,7 +74,7 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->destroyed_) out.push_back(t);
     return out;
   }
   /// Depth first through this object and its children; inactive children only

@@ -70,6 +70,7 @@ std::string Runtime::ResolveName(const std::string& nameOrIndex) const {
 // ---- Moments of one component -------------------------------------------------
 
 void Runtime::Wake(Component& c) {
+  detail::NoteStartableChange();
   if (c.destroyed_) return;
   GameObject& go = c.gameObject();
   if (!c.awoken_) {
@@ -93,6 +94,7 @@ void Runtime::OnDeactivated(GameObject& object) { scheduler_.StopOwnedBy(object)
 // ---- The frame ------------------------------------------------------------------
 
 void Runtime::RefreshLoaded() {
+  detail::NoteStartableChange();
   loaded_.clear();
   if (active_) loaded_.push_back(active_.get());
   for (const auto& s : created_) loaded_.push_back(s.get());
@@ -114,6 +116,11 @@ void Runtime::ForEachRunning(const char* moment, F&& call) {
 }
 
 void Runtime::RunStarts() {
+  // A component becomes ready to start only through a noted change; with none since the last
+  // pass, this one would find nothing. Changes made by the Starts below call for another.
+  const std::uint64_t changes = detail::StartableChanges();
+  if (changes == startsSeen_) return;
+  startsSeen_ = changes;
   for (size_t s = 0; s < loaded_.size(); ++s) {
     Scene* scene = loaded_[s];
     for (size_t i = 0; i < scene->components_.size(); ++i) {
@@ -211,7 +218,7 @@ void Runtime::ProcessDestroys() {
 
 void Runtime::DestroyNow(Component& c) {
   if (c.destroyed_) return;
-  if (dynamic_cast<Transform*>(&c)) {
+  if (c.As<Transform>()) {
     Debug::LogError("Destroying the transform of \"" + c.gameObject().name +
                     "\" is not possible; destroy the object instead");
     return;
@@ -260,6 +267,7 @@ void Runtime::DestroyNow(GameObject& root) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
     root.transform().parent_ = nullptr;
+    root.transform().Touch();  // its world pose no longer goes through the parent
     parent->gameObject().HierarchyChanged();
   }
 }

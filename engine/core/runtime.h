@@ -170,6 +170,7 @@ class Runtime {
   std::string ResolveName(const std::string& nameOrIndex) const;
   std::string NameOfIndex(int buildIndex) const;
   void RunStarts();
+  std::uint64_t startsSeen_ = ~std::uint64_t{0};  // startable changes at the last Start pass
   template <class F>
   void ForEachRunning(const char* moment, F&& call);
   void ProcessDestroys();

@@ -42,9 +42,10 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::Register(Component& component) {
-  if (dynamic_cast<Transform*>(&component)) return;  // transforms have no moments
+  if (component.As<Transform>()) return;  // transforms have no moments
   component.slot_ = components_.size();
   components_.push_back(&component);
+  detail::NoteStartableChange();
   for (auto& [type, view] : views_)
     if (!view->stale) view->Add(component);
 }

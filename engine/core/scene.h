@@ -161,10 +161,10 @@ class Scene {
   struct View final : ViewBase {
     std::vector<T*> items;
     void Add(Component& c) override {
-      if (T* t = dynamic_cast<T*>(&c)) items.push_back(t);
+      if (T* t = c.As<T>()) items.push_back(t);
     }
     void Remove(Component& c) override {
-      if (T* t = dynamic_cast<T*>(&c)) std::erase(items, t);
+      if (T* t = c.As<T>()) std::erase(items, t);
     }
   };
   void MarkViewsStale();

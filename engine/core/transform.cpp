@@ -24,7 +24,23 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::WorldMatrix() const { return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
+const glm::mat4& Transform::WorldMatrix() const {
+  const std::uint64_t now = version();
+  if (worldVersion_ != now) {
+    world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    worldVersion_ = now;
+  }
+  return world_;
+}
+
+const glm::mat4& Transform::InverseWorldMatrix() const {
+  const std::uint64_t now = version();
+  if (inverseWorldVersion_ != now) {
+    inverseWorld_ = glm::inverse(WorldMatrix());
+    inverseWorldVersion_ = now;
+  }
+  return inverseWorld_;
+}
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
@@ -81,7 +97,7 @@ Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
 Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(WorldMatrix() * glm::vec4(local, 1)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  return Vector3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1));
+  return Vector3(InverseWorldMatrix() * glm::vec4(world, 1));
 }
 
 Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }

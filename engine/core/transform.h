@@ -76,7 +76,16 @@ class Transform final : public Component {
 
   void Touch();
   glm::mat4 LocalMatrix() const;
-  glm::mat4 WorldMatrix() const;
+  /// Worked out again only when version() has moved since the last call (bodies write their
+  /// poses back through their parents' inverse every step).
+  const glm::mat4& WorldMatrix() const;
+  const glm::mat4& InverseWorldMatrix() const;
+
+  static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+  mutable glm::mat4 world_{1};
+  mutable glm::mat4 inverseWorld_{1};
+  mutable std::uint64_t worldVersion_ = kNever;
+  mutable std::uint64_t inverseWorldVersion_ = kNever;
 };
 
 }  // namespace engine

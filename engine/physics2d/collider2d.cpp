@@ -3,6 +3,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/physics2d/physics_world2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/serial/type_registry.h"
@@ -68,6 +69,12 @@ void Collider2D::Build() {
     frame.translation = {c * dx + s * dy, -s * dx + c * dy};
     frame.angle = t.angleZ() * mathf::kDeg2Rad - ha;
   }
+  const PhysicsSettings& settings = Physics2D::settings();
+  const int layer = settings.LayerIndex(layer_);
+  if (layer < 0) {
+    ReportError("unknown layer \"" + layer_ + "\"");
+    return;
+  }
   std::vector<ShapeDef> shapes;
   std::string error;
   if (!BuildShapes(frame, shapes, error)) {
@@ -91,6 +98,8 @@ void Collider2D::Build() {
   fd.friction = friction_;
   fd.restitution = bounciness_;
   fd.isSensor = isTrigger_;
+  fd.filter.categoryBits = static_cast<uint16>(1u << layer);
+  fd.filter.maskBits = settings.CollisionMask(layer);
   fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
   for (const ShapeDef& shape : shapes) {
     fd.shape = std::visit([](const auto& s) -> const b2Shape* { return &s; }, shape);
@@ -172,6 +181,11 @@ void Collider2D::SetFriction(float friction) {
 void Collider2D::SetBounciness(float bounciness) {
   bounciness_ = bounciness;
   for (b2Fixture* f : fixtures_) f->SetRestitution(bounciness);
+}
+
+void Collider2D::SetLayer(const std::string& layer) {
+  layer_ = layer;
+  Rebuild();
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {

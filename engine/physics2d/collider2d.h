@@ -46,6 +46,10 @@ class Collider2D : public Behaviour {
   void SetFriction(float friction);
   float bounciness() const { return bounciness_; }
   void SetBounciness(float bounciness);
+  /// The collision layer by name (see PhysicsSettings::layers): colliders of two
+  /// layers that the settings keep apart pass through each other.
+  const std::string& layer() const { return layer_; }
+  void SetLayer(const std::string& layer);
 
   /// The body this collider moves with, or nullptr when it is static on its own.
   Rigidbody2D* attachedRigidbody() const { return host_; }
@@ -65,6 +69,7 @@ class Collider2D : public Behaviour {
   bool usedByEffector_ = false;
   float friction_ = 0.4f;
   float bounciness_ = 0;
+  std::string layer_ = "Default";
 
   void OnEnable() override;
   void OnDisable() override;

@@ -27,6 +27,7 @@ PhysicsWorld2D::PhysicsWorld2D(Scene& scene) : scene_(scene) {
   const PhysicsSettings& s = Physics2D::settings();
   world_ = std::make_unique<b2World>(b2Vec2(s.gravity.x, s.gravity.y));
   world_->SetAllowSleeping(s.allowSleeping);
+  world_->SetContinuousPhysics(s.continuousPhysics);
   world_->SetContactListener(this);
   world_->SetDestructionListener(this);
   b2BodyDef def;
@@ -46,6 +47,7 @@ void PhysicsWorld2D::ApplySettings() {
   const PhysicsSettings& s = Physics2D::settings();
   world_->SetGravity({s.gravity.x, s.gravity.y});
   world_->SetAllowSleeping(s.allowSleeping);
+  world_->SetContinuousPhysics(s.continuousPhysics);
 }
 
 void PhysicsWorld2D::Add(Rigidbody2D& body) { bodies_.push_back(&body); }

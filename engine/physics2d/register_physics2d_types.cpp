@@ -45,7 +45,8 @@ void RegisterPhysics2DTypes() {
       .Field("isTrigger", &Collider2D::isTrigger_)
       .Field("usedByEffector", &Collider2D::usedByEffector_)
       .Field("friction", &Collider2D::friction_)
-      .Field("bounciness", &Collider2D::bounciness_);
+      .Field("bounciness", &Collider2D::bounciness_)
+      .Field("layer", &Collider2D::layer_);
   r.Add<BoxCollider2D, Collider2D>("BoxCollider2D").Field("size", &BoxCollider2D::size_);
   r.Add<CircleCollider2D, Collider2D>("CircleCollider2D").Field("radius", &CircleCollider2D::radius_);
   r.Add<CapsuleCollider2D, Collider2D>("CapsuleCollider2D")

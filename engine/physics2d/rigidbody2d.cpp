@@ -68,7 +68,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   def.enabled = gameObject().activeInHierarchy();
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = world_->world().CreateBody(&def);
-  writtenVersion_ = t.version();
+  RememberPose(t);
   world_->Add(*this);
   ApplyMass();
   // Colliders below this object that sat on a static body of their own move onto this one.
@@ -146,7 +146,7 @@ void Rigidbody2D::SetPosition(Vector2 world) {
   if (!body_) return;
   body_->SetTransform(ToB2(world), body_->GetAngle());
   body_->SetAwake(true);
-  writtenVersion_ = t.version();
+  RememberPose(t);
 }
 
 float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * mathf::kRad2Deg : transform().angleZ(); }
@@ -157,7 +157,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   if (!body_) return;
   body_->SetTransform(body_->GetPosition(), degrees * mathf::kDeg2Rad);
   body_->SetAwake(true);
-  writtenVersion_ = t.version();
+  RememberPose(t);
 }
 
 void Rigidbody2D::MovePosition(Vector2 world) { moveTarget_ = world; }
@@ -237,12 +237,14 @@ void Rigidbody2D::WakeUp() {
 void Rigidbody2D::BeforeStep(float dt) {
   if (!body_->IsEnabled()) return;
   Transform& t = transform();
-  if (const std::uint64_t v = t.version(); v != writtenVersion_) {
-    // Moved by code since the last write-back: the body follows.
-    const Vector3 p = t.position();
-    body_->SetTransform({p.x, p.y}, t.angleZ() * mathf::kDeg2Rad);
-    body_->SetAwake(true);
-    writtenVersion_ = v;
+  if (t.version() != writtenVersion_) {
+    if (!PoseKept(t)) {
+      // Moved by code since the last write-back: the body follows.
+      const Vector3 p = t.position();
+      body_->SetTransform({p.x, p.y}, t.angleZ() * mathf::kDeg2Rad);
+      body_->SetAwake(true);
+    }
+    RememberPose(t);
   }
   if (moveTarget_) {
     velocityBeforeMove_ = body_->GetLinearVelocity();
@@ -251,6 +253,18 @@ void Rigidbody2D::BeforeStep(float dt) {
     body_->SetAwake(true);
     moveTarget_.reset();
   }
+}
+
+void Rigidbody2D::RememberPose(const Transform& t) {
+  writtenVersion_ = t.version();
+  writtenLocalPosition_ = t.localPosition();
+  writtenLocalRotation_ = t.localRotation();
+}
+
+bool Rigidbody2D::PoseKept(const Transform& t) const {
+  // A rescaled object (an animated squash) keeps its pose; a moved parent does not.
+  return t.localPosition() == writtenLocalPosition_ && t.localRotation() == writtenLocalRotation_ &&
+         (!t.parent() || t.parent()->version() <= writtenVersion_);
 }
 
 void Rigidbody2D::AfterStep() {
@@ -266,7 +280,7 @@ void Rigidbody2D::AfterStep() {
   const b2Vec2& p = body_->GetPosition();
   t.SetPosition({p.x, p.y, t.position().z});
   t.SetAngleZ(body_->GetAngle() * mathf::kRad2Deg);
-  writtenVersion_ = t.version();
+  RememberPose(t);
   velocity_ = FromB2(body_->GetLinearVelocity());
   angularVelocity_ = body_->GetAngularVelocity() * mathf::kRad2Deg;
 }

@@ -103,11 +103,18 @@ class Rigidbody2D final : public Component {
   void BeforeStep(float dt);
   /// After a step: pose to transform, velocities to fields.
   void AfterStep();
+  /// Notes the transform's pose as the body's own, so that only a later move
+  /// (not a change of scale alone) teleports the body.
+  void RememberPose(const Transform& t);
+  /// True when the transform still holds the pose last remembered.
+  bool PoseKept(const Transform& t) const;
 
   b2Body* body_ = nullptr;
   PhysicsWorld2D* world_ = nullptr;
   std::vector<Collider2D*> colliders_;
   std::uint64_t writtenVersion_ = 0;
+  Vector3 writtenLocalPosition_{0, 0, 0};
+  Quaternion writtenLocalRotation_{1, 0, 0, 0};
   std::optional<Vector2> moveTarget_;
   std::optional<b2Vec2> velocityBeforeMove_;
   std::optional<b2Vec2> moving_;  // the target of the move under way

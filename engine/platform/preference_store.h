@@ -13,7 +13,8 @@ namespace engine {
 using PreferenceValue = std::variant<std::int32_t, float, std::string>;
 
 /// Integers, floats and strings kept by key across runs. Changes are visible at once and
-/// reach storage when committed (the frame loop commits at the end of every frame).
+/// reach storage when committed (the frame loop hands them to storage at the end of every
+/// frame with `CommitInBackground`).
 /// Each platform has one back end.
 class PreferenceStore {
  public:
@@ -33,6 +34,11 @@ class PreferenceStore {
   /// Commits the changes made since the last commit, when there are any; true when every
   /// value is in storage afterwards.
   virtual bool CommitIfChanged() = 0;
+  /// Starts committing the changes made since the last commit and returns without waiting for
+  /// storage, where the back end can write on a thread of its own; otherwise commits like
+  /// `CommitIfChanged`. Each call's changes are committed whole, alone or together with those
+  /// of later calls; false when values live in memory only.
+  virtual bool CommitInBackground() { return CommitIfChanged(); }
 
   /// Stores an integer under `key`.
   void SetInt(std::string_view key, std::int32_t value);

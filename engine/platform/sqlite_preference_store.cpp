@@ -136,6 +136,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
   CommitIfChanged();
+  StopWriter();
   Close();
 }
 
@@ -274,21 +275,21 @@ void SqlitePreferenceStore::Set(std::string_view key, PreferenceValue value) {
   const auto it = values_.find(key);
   if (it != values_.end() && SameValue(it->second, value)) return;
   values_.insert_or_assign(std::string(key), value);
-  pending_.insert_or_assign(std::string(key), std::move(value));
+  pending_.values.insert_or_assign(std::string(key), std::move(value));
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  pending_.insert_or_assign(std::string(key), std::nullopt);
+  pending_.values.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void SqlitePreferenceStore::DeleteAll() {
   if (values_.empty()) return;
   values_.clear();
-  pending_.clear();
-  clearAll_ = true;
+  pending_.values.clear();
+  pending_.clearAll = true;
 }
 
 std::vector<std::string> SqlitePreferenceStore::Keys() const {
@@ -298,29 +299,100 @@ std::vector<std::string> SqlitePreferenceStore::Keys() const {
   return keys;
 }
 
+void SqlitePreferenceStore::Changes::Append(Changes&& later) {
+  if (later.clearAll) {
+    *this = std::move(later);
+    return;
+  }
+  for (auto& [key, change] : later.values) values.insert_or_assign(key, std::move(change));
+}
+
+void SqlitePreferenceStore::NoteOutcome(bool failed, const std::string& error) {
+  if (failed && !commitFailing_)
+    Debug::LogError(
+        fmt::format("Preferences could not be saved to {} ({}); retrying next frame", file_.string(), error));
+  commitFailing_ = failed;
+}
+
 bool SqlitePreferenceStore::CommitIfChanged() {
-  if (!clearAll_ && pending_.empty()) return db_ != nullptr;
   if (!db_) {
-    pending_.clear();
-    clearAll_ = false;
+    pending_ = {};
     return false;
   }
-  if (SqliteStatus written = WriteChanges(); !written) {
-    if (!commitFailing_)
-      Debug::LogError(fmt::format("Preferences could not be saved to {} ({}); retrying next frame", file_.string(),
-                                  written.error().message));
-    commitFailing_ = true;
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [&] { return !writing_ && !handedOver_; });
+  if (outcome_.fresh) {
+    NoteOutcome(outcome_.failed, outcome_.error);
+    outcome_.fresh = false;
+  }
+  Changes changes = std::move(handed_);
+  handed_ = {};
+  changes.Append(std::move(pending_));
+  pending_ = {};
+  if (changes.empty()) return true;
+  if (SqliteStatus written = Write(changes); !written) {
+    NoteOutcome(true, written.error().message);
+    pending_ = std::move(changes);
     return false;
   }
-  pending_.clear();
-  clearAll_ = false;
-  commitFailing_ = false;
-  ++commitCount_;
-  SyncDataDirectory();  // where the file system is only a cache (the browser), the commit lasts
+  NoteOutcome(false, {});
   return true;
 }
 
-SqliteStatus SqlitePreferenceStore::WritePending() {
+bool SqlitePreferenceStore::CommitInBackground() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return CommitIfChanged();
+#else
+  if (!db_) return CommitIfChanged();
+  std::lock_guard lock(mutex_);
+  if (outcome_.fresh) {
+    NoteOutcome(outcome_.failed, outcome_.error);
+    outcome_.fresh = false;
+  }
+  // Nothing new, and nothing given back by a failed write to try again.
+  if (pending_.empty() && handed_.empty()) return true;
+  handed_.Append(std::move(pending_));
+  pending_ = {};
+  handedOver_ = true;
+  if (!writer_.joinable()) writer_ = std::thread([this] { RunWriter(); });
+  wake_.notify_one();
+  return true;
+#endif
+}
+
+void SqlitePreferenceStore::RunWriter() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || handedOver_; });
+    if (!handedOver_) return;
+    Changes changes = std::move(handed_);
+    handed_ = {};
+    handedOver_ = false;
+    writing_ = true;
+    lock.unlock();
+    const SqliteStatus written = Write(changes);
+    lock.lock();
+    writing_ = false;
+    outcome_ = {true, !written, written ? std::string() : written.error().message};
+    if (!written) {
+      // Given back under what was handed over meanwhile; the next hand-over tries again.
+      changes.Append(std::move(handed_));
+      handed_ = std::move(changes);
+    }
+    idle_.notify_all();
+  }
+}
+
+void SqlitePreferenceStore::StopWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  if (writer_.joinable()) writer_.join();
+}
+
+SqliteStatus SqlitePreferenceStore::WriteValues(const Changes& changes) {
   if (!commit_) {
     SqliteOutcome<SqliteStatement> upsert =
         db_->Prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", true);
@@ -329,7 +401,7 @@ SqliteStatus SqlitePreferenceStore::WritePending() {
     if (!remove) return remove.error();
     commit_.emplace(CommitStatements{std::move(upsert.value()), std::move(remove.value())});
   }
-  for (const auto& [key, change] : pending_) {
+  for (const auto& [key, change] : changes.values) {
     SqliteStatement& statement = change ? commit_->upsert : commit_->remove;
     statement.Reset();
     statement.Bind(1, std::string_view(key));
@@ -347,12 +419,17 @@ SqliteStatus SqlitePreferenceStore::WritePending() {
   return SqliteStatus(std::monostate{});
 }
 
-SqliteStatus SqlitePreferenceStore::WriteChanges() {
+SqliteStatus SqlitePreferenceStore::Write(const Changes& changes) {
   if (SqliteStatus begun = db_->Execute("BEGIN IMMEDIATE"); !begun) return begun;
-  SqliteStatus written = clearAll_ ? db_->Execute("DELETE FROM prefs") : SqliteStatus(std::monostate{});
-  if (written && !pending_.empty()) written = WritePending();
+  SqliteStatus written = changes.clearAll ? db_->Execute("DELETE FROM prefs") : SqliteStatus(std::monostate{});
+  if (written && !changes.values.empty()) written = WriteValues(changes);
   if (written) written = db_->Execute("COMMIT");
-  if (!written) db_->Execute("ROLLBACK");
+  if (!written) {
+    db_->Execute("ROLLBACK");
+    return written;
+  }
+  ++commitCount_;
+  SyncDataDirectory();  // where the file system is only a cache (the browser), the commit lasts
   return written;
 }
 

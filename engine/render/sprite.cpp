@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -16,6 +19,12 @@ std::unordered_map<std::string, SpriteHandle>& Cache() {
   return cache;
 }
 
+// Sprites being decoded on threads of their own, by PNG path; used on the main thread only.
+std::unordered_map<std::string, std::future<Outcome<SpriteHandle>>>& Decoding() {
+  static std::unordered_map<std::string, std::future<Outcome<SpriteHandle>>> decoding;
+  return decoding;
+}
+
 std::string WithExtension(const std::string& path, const char* ext) {
   const auto dot = path.find_last_of('.');
   const auto slash = path.find_last_of('/');
@@ -23,9 +32,10 @@ std::string WithExtension(const std::string& path, const char* ext) {
   return path.substr(0, dot) + ext;
 }
 
-/// Reads the sidecar; false with `error` when it exists but is malformed.
-Status ReadSidecar(const std::string& jsonPath, float& ppu, Vector2& pivot) {
-  const auto file = AssetPaths::Resolve(jsonPath);
+/// Reads the sidecar `file` (of content path `jsonPath`), when there is one; false with
+/// `error` when it exists but is malformed.
+Status ReadSidecar(const std::string& jsonPath, const std::optional<std::filesystem::path>& file, float& ppu,
+                   Vector2& pivot) {
   if (!file) return Ok();
   std::ifstream in(*file);
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
@@ -49,27 +59,61 @@ Status ReadSidecar(const std::string& jsonPath, float& ppu, Vector2& pivot) {
 Sprite::Sprite(std::string path, Image image, float pixelsPerUnit, Vector2 pivot)
     : path_(std::move(path)), image_(std::move(image)), pixelsPerUnit_(pixelsPerUnit), pivot_(pivot) {}
 
+namespace {
+
+// Reads and decodes the sprite; touches no shared state, so it may run on any thread.
+Outcome<SpriteHandle> Decode(const std::string& path, const std::filesystem::path& file,
+                             const std::optional<std::filesystem::path>& sidecarFile) {
+  Image image;
+  if (Status loaded = LoadPng(file, image); !loaded) return loaded.error();
+  float ppu = 100;
+  Vector2 pivot{0.5f, 0.5f};
+  if (Status sidecar = ReadSidecar(WithExtension(path, ".json"), sidecarFile, ppu, pivot); !sidecar)
+    return sidecar.error();
+  return SpriteHandle(std::make_shared<const Sprite>(path, std::move(image), ppu, pivot));
+}
+
+}  // namespace
+
 Outcome<SpriteHandle> Sprite::Load(const std::string& path) {
   const std::string png = WithExtension(path, ".png");
   auto& cache = Cache();
   if (auto it = cache.find(png); it != cache.end()) return it->second;
+  Outcome<SpriteHandle> sprite = Fail("");
+  if (auto pending = Decoding().find(png); pending != Decoding().end()) {
+    sprite = pending->second.get();
+    Decoding().erase(pending);
+  } else {
+    const auto file = AssetPaths::Resolve(png);
+    if (!file) return Fail("sprite '" + png + "' not found (is it built from its SVG?)");
+    sprite = Decode(path, *file, AssetPaths::Resolve(WithExtension(path, ".json")));
+  }
+  if (sprite) cache[png] = sprite.value();
+  return sprite;
+}
+
+void Sprite::Preload(const std::string& path) {
+  const std::string png = WithExtension(path, ".png");
+  if (Cache().count(png) || Decoding().count(png)) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)Load(path);
+#else
+  // Found here: the content roots are the main thread's.
   const auto file = AssetPaths::Resolve(png);
-  if (!file) return Fail("sprite '" + png + "' not found (is it built from its SVG?)");
-  Image image;
-  if (Status loaded = LoadPng(*file, image); !loaded) return loaded.error();
-  float ppu = 100;
-  Vector2 pivot{0.5f, 0.5f};
-  if (Status sidecar = ReadSidecar(WithExtension(path, ".json"), ppu, pivot); !sidecar) return sidecar.error();
-  auto sprite = std::make_shared<const Sprite>(path, std::move(image), ppu, pivot);
-  cache[png] = sprite;
-  return SpriteHandle(sprite);
+  if (!file) return;  // Load tells
+  Decoding().emplace(
+      png, std::async(std::launch::async, Decode, path, *file, AssetPaths::Resolve(WithExtension(path, ".json"))));
+#endif
 }
 
 SpriteHandle Sprite::FromImage(Image image, float pixelsPerUnit, Vector2 pivot) {
   return std::make_shared<const Sprite>("", std::move(image), pixelsPerUnit, pivot);
 }
 
-void Sprite::ClearCache() { Cache().clear(); }
+void Sprite::ClearCache() {
+  Decoding().clear();  // waits for decodes under way
+  Cache().clear();
+}
 
 const Image& Sprite::Mirrored(bool flipX, bool flipY) const {
   if (!flipX && !flipY) return image_;

@@ -40,6 +40,10 @@ class Sprite {
   /// The cached sprite for a content path ("sprites/bird.png"; ".svg" names the
   /// built PNG); an error when it cannot be loaded. A sprite is never null.
   static Outcome<std::shared_ptr<const Sprite>> Load(const std::string& path);
+  /// Starts decoding the sprite for `path` on a thread of its own, so that a later Load
+  /// (which waits for it) finds it ready; nothing when it is cached or under way. The
+  /// browser build, without threads, loads it at once.
+  static void Preload(const std::string& path);
   /// A sprite made in code (tests, generated shapes), not cached.
   static std::shared_ptr<const Sprite> FromImage(Image image, float pixelsPerUnit = 100, Vector2 pivot = {0.5f, 0.5f});
   /// Forgets every cached sprite (content reloads, tests).

@@ -27,7 +27,7 @@ void CopyShape(const GameObject& from, GameObject& to, Scene& staging, Transform
   remap[&from] = &to;
   remap[&from.transform()] = &t;
   for (const auto& c : from.components()) {
-    if (dynamic_cast<const Transform*>(c.get())) continue;
+    if (c->As<Transform>()) continue;
     const TypeInfo* type = TypeRegistry::Instance().Of(*c);
     if (!type || !type->create) {
       Debug::LogError("Instantiate: a component of \"" + from.name + "\" has no registered type and is left out");

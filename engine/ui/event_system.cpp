@@ -21,15 +21,15 @@ void Send(GameObject& object, const char* moment, F&& call) {
   // Handlers may add components; only those present when the event began take it.
   std::vector<Component*> targets;
   for (const auto& c : object.components())
-    if (dynamic_cast<H*>(c.get())) targets.push_back(c.get());
+    if (c->As<H>()) targets.push_back(c.get());
   for (Component* c : targets)
-    if (c->isActiveAndEnabled()) detail::Guard(*c, moment, [&] { call(*dynamic_cast<H*>(c)); });
+    if (c->isActiveAndEnabled()) detail::Guard(*c, moment, [&] { call(*c->As<H>()); });
 }
 
 template <class H>
 bool Has(GameObject& object) {
   for (const auto& c : object.components())
-    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return true;
+    if (c->As<H>() && c->isActiveAndEnabled()) return true;
   return false;
 }
 

@@ -655,9 +655,9 @@ def _(lv):
 @level(70, "snow", "ROY", "a row of towers")
 def _(lv):
     lv.outpost('hut', 0.0)
-    lv.tower(2.5, G, ["ice"], inside=["s"])
-    top = lv.tower(5.0, G, ["wood", "ice"], inside=[None, "a"])
-    lv.tower(7.5, G, ["ice"], inside=["s"])
+    lv.tower(2.5, G, ["wood"], inside=["s"])
+    top = lv.tower(5.0, G, ["stone", "ice"], inside=[None, "a"])
+    lv.tower(7.5, G, ["wood"], inside=["s"])
 
 
 @level(71, "snow", "ORY", "the frozen keep")

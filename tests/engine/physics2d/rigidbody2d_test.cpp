@@ -109,6 +109,36 @@ TEST_F(RigidbodyTest, BodyTypesSwitchAtRunTime) {
   EXPECT_EQ(Pos(go), Vector2(2, 3));
 }
 
+TEST_F(RigidbodyTest, RescalingKeepsASettledBodyAsleepAndAMoveWakesIt) {
+  // A parent carries the second box: a move of the parent moves the body too.
+  Ground();
+  GameObject& holder = Object("Holder", {4, 0});
+  struct Case {
+    const char* name;
+    GameObject* box;
+  };
+  const Case cases[] = {{"root", &Box("Root", {0, 0.51f})}, {"child", &Box("Child", {4, 0.51f})}};
+  cases[1].box->transform().SetParent(&holder.transform());
+  h.Seconds(2);
+  for (const Case& c : cases) ASSERT_TRUE(c.box->GetComponent<Rigidbody2D>()->IsSleeping()) << c.name;
+
+  // An animated squash changes the scale every frame: the pose stays and nothing wakes.
+  for (int i = 0; i < 30; ++i) {
+    for (const Case& c : cases) c.box->transform().SetLocalScale({1, 1 + 0.002f * static_cast<float>(i % 5), 1});
+    h.Frames(1);
+  }
+  for (const Case& c : cases) EXPECT_TRUE(c.box->GetComponent<Rigidbody2D>()->IsSleeping()) << c.name;
+
+  cases[0].box->transform().SetPosition({0, 3.51f, 0});
+  holder.transform().SetPosition({4, 3, 0});  // the child stands at 3.51 now
+  StepOnce();
+  for (const Case& c : cases) {
+    const Rigidbody2D& rb = *c.box->GetComponent<Rigidbody2D>();
+    EXPECT_FALSE(rb.IsSleeping()) << c.name;
+    EXPECT_NEAR(rb.position().y, 3.5f, 0.05f) << c.name;  // teleported, then a step of falling
+  }
+}
+
 TEST_F(RigidbodyTest, DeactivatedObjectsLeaveTheSimulationAndComeBack) {
   Ground();
   GameObject& go = Box("Box", {0, 4});

@@ -232,6 +232,65 @@ TEST_F(SqlitePreferenceStoreTest, ChangesReachTheFileAtTheCommit) {
   EXPECT_EQ(SqlitePreferenceStore(File()).GetInt("levelAt"), 5);
 }
 
+// Frames hand their changes to the writer thread: the file gets every one of them, whole and in
+// order, without the game waiting, a wipe handed over among them included.
+TEST_F(SqlitePreferenceStoreTest, BackgroundCommitsReachTheFileWithoutAWait) {
+  constexpr int kFrames = 300;
+  SqlitePreferenceStore writer(File());
+  writer.SetString("doomed", "x");
+  EXPECT_TRUE(writer.CommitInBackground());
+  for (int i = 1; i <= kFrames; ++i) {
+    if (i == kFrames / 2) writer.DeleteAll();
+    writer.SetInt("counter", i);
+    writer.SetInt(fmt::format("k{}", i), i);
+    EXPECT_TRUE(writer.CommitInBackground());
+  }
+  EXPECT_TRUE(writer.CommitInBackground());  // nothing new: no transaction of its own
+  // Nothing here waits for the writer; the file catches up by itself.
+  int counter = 0;
+  for (int tries = 0; tries < 1000 && counter != kFrames; ++tries) {
+    usleep(10000);
+    counter = SqlitePreferenceStore(File()).GetInt("counter");
+  }
+  ASSERT_EQ(counter, kFrames);
+  SqlitePreferenceStore reader(File());
+  EXPECT_FALSE(reader.HasKey("doomed"));
+  for (int i = 1; i <= kFrames; ++i) EXPECT_EQ(reader.HasKey(fmt::format("k{}", i)), i >= kFrames / 2) << i;
+  EXPECT_GE(writer.CommitCount(), 1);
+  EXPECT_LE(writer.CommitCount(), kFrames + 1);
+  EXPECT_TRUE(log_.lines.empty());
+}
+
+// A background write that fails (another process holds the file's write lock) logs one error
+// line for the whole run of failures, loses nothing, and lands once the lock is gone; a
+// commit that waits gets the changes handed over before it.
+TEST_F(SqlitePreferenceStoreTest, FailedBackgroundWritesAreRetriedNextFrame) {
+  SqlitePreferenceStore store(File());
+  store.SetInt("levelAt", 1);
+  ASSERT_TRUE(store.Save());
+  sqlite3* locker = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &locker), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("levelAt", 2);
+  store.CommitInBackground();
+  store.SetInt("HighScore", 900);
+  store.CommitInBackground();
+  EXPECT_FALSE(store.CommitIfChanged());  // waits for the writer, then fails itself
+  store.SetInt("stars.Level1", 3);
+  store.CommitInBackground();
+  EXPECT_FALSE(store.CommitIfChanged());
+  EXPECT_EQ(log_.At(LogLevel::Error).size(), 1u);
+  ASSERT_EQ(sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(locker);
+  store.CommitInBackground();  // nothing new; retries what failed
+  EXPECT_TRUE(store.CommitIfChanged());
+  SqlitePreferenceStore reader(File());
+  EXPECT_EQ(reader.GetInt("levelAt"), 2);
+  EXPECT_EQ(reader.GetInt("HighScore"), 900);
+  EXPECT_EQ(reader.GetInt("stars.Level1"), 3);
+  EXPECT_EQ(log_.At(LogLevel::Error).size(), 1u);
+}
+
 struct BadFileCase {
   const char* name;
   std::function<void(const std::filesystem::path&)> make;

@@ -94,6 +94,31 @@ TEST_F(RenderFixture, SpriteTintFlipAndSidecarPivot) {
   EXPECT_NE(missing.error().message.find("no_such.png"), std::string::npos);
 }
 
+// A sprite decoded ahead on a thread of its own is the one a plain load gives: the same
+// pixels, pixels per unit and pivot from its sidecar; a missing one still fails at its load.
+TEST_F(RenderFixture, PreloadedSpritesMatchPlainLoads) {
+  engine::Sprite::ClearCache();
+  const auto plain = engine::Sprite::Load("sprites/test_bird.svg");
+  ASSERT_TRUE(plain) << plain.error().message;
+  const engine::Image expected = plain->image();
+  const float ppu = plain->pixelsPerUnit();
+  engine::Sprite::ClearCache();
+  engine::Sprite::Preload("sprites/test_bird.svg");
+  engine::Sprite::Preload("sprites/test_bird.svg");  // under way already: nothing more
+  engine::Sprite::Preload("sprites/no_such.svg");
+  const auto ahead = engine::Sprite::Load("sprites/test_bird.svg");
+  ASSERT_TRUE(ahead) << ahead.error().message;
+  EXPECT_EQ(ahead->image().width, expected.width);
+  EXPECT_EQ(ahead->image().height, expected.height);
+  EXPECT_EQ(ahead->image().rgba, expected.rgba);
+  EXPECT_EQ(ahead->pixelsPerUnit(), ppu);
+  EXPECT_EQ(ahead->path(), "sprites/test_bird.svg");
+  EXPECT_EQ(engine::Sprite::Load("sprites/test_bird.svg").value().get(), ahead.value().get());  // cached from now on
+  engine::Sprite::Preload("sprites/test_bird.svg");                                             // cached: nothing to do
+  EXPECT_EQ(engine::Sprite::Load("sprites/test_bird.svg").value().get(), ahead.value().get());
+  EXPECT_FALSE(engine::Sprite::Load("sprites/no_such.svg"));
+}
+
 using Rgb = std::array<int, 3>;
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
