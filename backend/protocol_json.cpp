@@ -174,6 +174,8 @@ json ToJson(const UpdateDisplayNameResult& result) { return {{"displayName", res
 
 json ToJson(const UpdateStatisticsResult&) { return json::object(); }
 
+std::string AnswerText(const json& json) { return json.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 json ToJson(const GetLeaderboardResult& result) {
   json list = json::array();
   for (const LeaderboardEntry& entry : result.leaderboard) {

@@ -34,6 +34,10 @@ nlohmann::json ToJson(const GetTitleDataResult& result);
 /// `{"error": NAME, "errorMessage": TEXT}`.
 nlohmann::json ToJson(const BackendError& error);
 
+/// The text of an answer body: compact, with bytes that are not UTF-8 in stored text
+/// replaced rather than failing the answer.
+std::string AnswerText(const nlohmann::json& json);
+
 /// Decodes a T; throws ProtocolError when the document does not fit.
 template <class T>
 T FromJson(const nlohmann::json& json);

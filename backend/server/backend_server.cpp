@@ -1,11 +1,13 @@
 #include "backend/server/backend_server.h"
 
+#include <sched.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "backend/protocol_json.h"
@@ -20,7 +22,7 @@ void Reply(HttpResponse& response, int status, const json& body) {
   response.status = status;
   // Stored text is checked on the way in; replacing bad bytes keeps an edited
   // store from turning every later answer into a failure.
-  response.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+  response.body = AnswerText(body);
   response.SetHeader("Content-Type", "application/json");
 }
 
@@ -108,6 +110,23 @@ void Answer(HttpResponse& response, const Outcome<Result>& outcome) {
   }
 }
 
+// Twice the CPUs this process may run on, at least 4.
+int DefaultServingThreads() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  int count = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+  if (count <= 0) count = static_cast<int>(std::thread::hardware_concurrency());
+  return std::max(2 * count, 4);
+}
+
+// An answer that the service encoded (and keeps) itself.
+void Answer(HttpResponse& response, const Outcome<std::shared_ptr<const std::string>>& outcome) {
+  if (!outcome) return ReplyError(response, outcome.error());
+  response.status = 200;
+  response.body = *outcome.value();
+  response.SetHeader("Content-Type", "application/json");
+}
+
 // The listener's settings out of the server's.
 ListenerOptions ListenerOptionsOf(const ServerOptions& options) {
   ListenerOptions listener;
@@ -115,7 +134,8 @@ ListenerOptions ListenerOptionsOf(const ServerOptions& options) {
   listener.port = options.port;
   listener.certFile = options.certFile;
   listener.keyFile = options.keyFile;
-  listener.threads = std::max(options.threads, 1);
+  listener.threads = options.ioThreads > 0 ? options.ioThreads : DefaultServingThreads();
+  listener.workers = std::max(options.threads, 1);
   listener.limits = {options.maxHeaderBytes, options.maxHeaderLines, options.maxBodyBytes};
   listener.requestTimeout = std::chrono::milliseconds(static_cast<long long>(options.requestTimeoutSeconds * 1000));
   listener.maxConnections = options.maxConnections;
@@ -134,6 +154,9 @@ BackendServer::BackendServer(Service& service, ServerOptions options)
       accountLoginLimiter_(options_.loginsPerAccount, service.sharedBuckets(), "failed "),
       listener_(ListenerOptionsOf(options_),
                 {[this](const HttpRequest& request) { return Respond(request); },
+                 // Leaderboard reads are answered from memory but for a query now and then;
+                 // everything else waits for the store (writes for their commit).
+                 [](const HttpRequest& request) { return request.path != paths::kGetLeaderboard; },
                  [](const HttpRequest&, int status) { return Refuse(status); },
                  // Method, path, status and peer only: bodies and headers carry passwords and tickets.
                  [](const HttpRequest& request, const HttpResponse& response) {
@@ -144,7 +167,7 @@ BackendServer::BackendServer(Service& service, ServerOptions options)
   Login(paths::kRegister, "email", &Service::Register, &RegisterRequest::email);
   Authenticated(paths::kUpdateDisplayName, &Service::UpdateDisplayName);
   Authenticated(paths::kUpdateStatistics, &Service::UpdateStatistics);
-  Authenticated(paths::kGetLeaderboard, &Service::GetLeaderboard);
+  Authenticated(paths::kGetLeaderboard, &Service::GetLeaderboardAnswer);
   Authenticated(paths::kGetTitleData, &Service::GetTitleData);
 }
 

@@ -21,9 +21,14 @@ struct ServerOptions {
   /// TLS when both are set: PEM files of the certificate (chain) and its key.
   std::string certFile;
   std::string keyFile;
-  /// Threads that run requests. Connections wait for their bytes without one, so
-  /// idle and slow clients hold none.
+  /// Threads that run the requests that wait for the store (logins, writes, title
+  /// data). Connections wait for their bytes without one, so idle and slow clients
+  /// hold none.
   int threads = 32;
+  /// Threads that serve connections, each running an event loop of its own that a
+  /// connection stays on; leaderboard reads, mostly answered from memory, run there.
+  /// 0: twice the CPUs this process may run on, at least 4.
+  int ioThreads = 0;
   /// Larger request bodies are refused with 413, a Content-Length beyond it at once.
   std::size_t maxBodyBytes = 16 * 1024;
   /// A larger header block (request line included), or more header lines, is refused with 431.

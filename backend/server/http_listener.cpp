@@ -12,7 +12,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -118,13 +118,29 @@ struct ListenerState {
   std::unordered_map<Connection*, std::weak_ptr<Connection>> connections;
   bool stopping = false;
 
-  asio::io_context io;
-  // Keeps the threads running until Stop() lets them go, even when no connection is open.
-  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+  // The event loop of the next connection accepted.
+  asio::io_context& NextLoop() { return *loops[nextLoop++ % loops.size()]; }
+
+  // One event loop per serving thread, each running alone: a connection stays on
+  // the loop it was accepted into, so its handlers never need a lock or a strand,
+  // and the loops share no queue to contend for. The first one also accepts.
+  std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options.threads);
+  // Runs the requests that may wait; joined by Stop() before the loops end.
+  asio::thread_pool workers{static_cast<std::size_t>(std::max(options.workers, 1))};
+  std::size_t nextLoop = 0;
+  // Keep the threads running until Stop() lets them go, even when no connection is open.
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
   std::optional<asio::ssl::context> tls;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer acceptRetry{io};
+  tcp::acceptor acceptor{*loops.front()};
+  asio::steady_timer acceptRetry{*loops.front()};
   std::vector<std::thread> threads;
+
+ private:
+  static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(int count) {
+    std::vector<std::unique_ptr<asio::io_context>> made;
+    for (int i = 0; i < std::max(count, 1); ++i) made.push_back(std::make_unique<asio::io_context>(1));
+    return made;
+  }
 };
 
 namespace {
@@ -218,15 +234,27 @@ class StreamConnection : public Connection, public std::enable_shared_from_this<
 
   void Answer() {
     reading_ = false;
-    HttpResponse answer;
+    if (state_.handlers.waits && state_.handlers.waits(parser_->request())) {
+      // Nothing else touches the parser until the answer is sent, back on this loop.
+      asio::post(state_.workers, [self = this->shared_from_this()] {
+        HttpResponse answer = self->Handle();
+        asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+          self->Send(std::move(answer), self->parser_->keep_alive());
+        });
+      });
+      return;
+    }
+    Send(Handle(), parser_->keep_alive());
+  }
+
+  HttpResponse Handle() {
     try {
-      answer = state_.handlers.handle(parser_->request());
+      return state_.handlers.handle(parser_->request());
     } catch (const std::exception& error) {
       // A handler that fails must not take a serving thread with it.
       spdlog::error("{} {} failed: {}", parser_->request().method, parser_->request().path, error.what());
-      answer = state_.handlers.refuse(parser_->request(), 500);
+      return state_.handlers.refuse(parser_->request(), 500);
     }
-    Send(std::move(answer), parser_->keep_alive());
   }
 
   void Refuse(beast::error_code error) {
@@ -314,7 +342,7 @@ rlim_t RaiseOpenFileLimit(rlim_t wanted) {
 }  // namespace
 
 void ListenerState::Accept() {
-  acceptor.async_accept(asio::make_strand(io),
+  acceptor.async_accept(NextLoop(),
                         [this](beast::error_code error, tcp::socket socket) { OnAccept(error, std::move(socket)); });
 }
 
@@ -375,7 +403,7 @@ void HttpListener::Start() {
 
   const std::string where = options.host + ":" + std::to_string(options.port);
   try {
-    tcp::resolver resolver(state.io);
+    tcp::resolver resolver(*state.loops.front());
     const tcp::endpoint endpoint =
         resolver.resolve(options.host, std::to_string(options.port), tcp::resolver::passive)->endpoint();
     state.acceptor.open(endpoint.protocol());
@@ -396,10 +424,9 @@ void HttpListener::Start() {
                  options.maxConnections);
   }
 
-  state.work.emplace(state.io.get_executor());
+  for (const auto& loop : state.loops) state.work.push_back(asio::make_work_guard(*loop));
   state.Accept();
-  const int threads = std::max(options.threads, 1);
-  for (int i = 0; i < threads; ++i) state.threads.emplace_back([&state] { state.io.run(); });
+  for (const auto& loop : state.loops) state.threads.emplace_back([&io = *loop] { io.run(); });
 }
 
 void HttpListener::Stop() {
@@ -412,7 +439,7 @@ void HttpListener::Stop() {
     for (auto& [raw, weak] : state.connections)
       if (auto connection = weak.lock()) open.push_back(std::move(connection));
   }
-  asio::post(state.io, [&state] {
+  asio::post(*state.loops.front(), [&state] {
     beast::error_code ignored;
     state.acceptor.close(ignored);
     state.acceptRetry.cancel();
@@ -423,8 +450,11 @@ void HttpListener::Stop() {
     std::unique_lock lock(state.connectionsMutex);
     state.connectionsEnded.wait_for(lock, kStopGrace, [&state] { return state.connections.empty(); });
   }
-  state.work.reset();
-  state.io.stop();
+  // Requests still running on workers finish first; their answers go to loops
+  // that are about to stop and are dropped with them.
+  state.workers.join();
+  state.work.clear();
+  for (const auto& loop : state.loops) loop->stop();
   for (std::thread& thread : state.threads) thread.join();
   state.threads.clear();
   // The threads are gone, so nothing else touches the acceptor: the port is free from here.

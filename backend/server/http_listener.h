@@ -17,8 +17,13 @@ struct ListenerOptions {
   /// TLS when both are set: PEM files of the certificate (chain) and its key.
   std::string certFile;
   std::string keyFile;
-  /// Threads that run the handlers; reading and writing never hold one while waiting.
+  /// Threads that serve connections, each running an event loop of its own that the
+  /// connections accepted into it stay on (handlers of one connection never run at
+  /// once); reading and writing never hold a thread while waiting.
   int threads = 4;
+  /// Threads that run the requests HttpHandlers::waits names, so that their wait
+  /// holds up no event loop.
+  int workers = 4;
   RequestLimits limits;
   /// A connection must deliver each whole request (TLS handshake included for the
   /// first) within this time of being ready for it, and take each answer within it;
@@ -31,8 +36,11 @@ struct ListenerOptions {
 
 /// What an HttpListener calls; each may run on any of its threads, several at once.
 struct HttpHandlers {
-  /// Answers one whole request.
+  /// Answers one whole request: on the connection's event loop (holding up the
+  /// loop's other connections meanwhile), or on a worker for a request that `waits`.
   std::function<HttpResponse(const HttpRequest&)> handle;
+  /// True for a request whose answer may wait (for a disk, say); none: no request waits.
+  std::function<bool(const HttpRequest&)> waits;
   /// Answers a request the listener refused (400, 413, 431, or 500 when `handle`
   /// threw); only the method, path and address of the request may be known.
   std::function<HttpResponse(const HttpRequest&, int status)> refuse;

@@ -76,9 +76,15 @@ int RunServerProgram(int argc, const char* const* argv, std::ostream& out, std::
   app.add_option("--listen", listen, "HOST:PORT to serve on (port 0 picks a free one)")->capture_default_str();
   app.add_option("--cert", options.certFile, "PEM certificate chain; serves HTTPS together with --key");
   app.add_option("--key", options.keyFile, "PEM private key of --cert");
-  app.add_option("--threads", options.threads, "threads that run requests (waiting connections hold none)")
+  app.add_option("--threads", options.threads,
+                 "threads that run requests that wait for the store (waiting connections hold none)")
       ->capture_default_str()
       ->check(CLI::Range(1, 4096));
+  app.add_option("--io-threads", options.ioThreads,
+                 "threads that serve connections, each with an event loop of its own "
+                 "(0: twice the CPUs the server may run on, at least 4)")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 4096));
   app.add_option("--max-body", options.maxBodyBytes, "largest request body in bytes")->capture_default_str();
   app.add_option("--max-header", options.maxHeaderBytes, "largest header block in bytes, request line included")
       ->capture_default_str()

@@ -6,12 +6,18 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "backend/protocol_json.h"
 #include "backend/service/migrations.h"
 #include "backend/service/postgres_connection.h"
 #include "backend/service/rank_index.h"
@@ -170,6 +176,30 @@ struct Service::Slot {
     sweepBuckets = Prepare("DELETE FROM rate_buckets WHERE full_at < CAST(?1 AS DOUBLE PRECISION)");
   }
 
+  // Shared stores: the board version and the sessions of up to `count` digests in
+  // one query (?1 to ?N, N the next power of two; pad with a repeated digest). It
+  // always yields a row, with NULL session columns when none matches.
+  static constexpr std::size_t kMaxSessionsPerLookup = 64;
+  std::unique_ptr<SqlStatement> selectSessions[7];
+  SqlStatement& SessionsStatement(std::size_t count, std::size_t& parameters) {
+    std::size_t size = 0;
+    parameters = 1;
+    while (parameters < count) {
+      parameters *= 2;
+      ++size;
+    }
+    std::unique_ptr<SqlStatement>& statement = selectSessions[size];
+    if (!statement) {
+      std::string list;
+      for (std::size_t i = 1; i <= parameters; ++i) list += (i == 1 ? "?" : ", ?") + std::to_string(i);
+      statement = Prepare(
+          "SELECT v.version, s.digest, s.player_id, s.title_id, s.expires_at FROM (SELECT CASE WHEN is_called "
+          "THEN last_value ELSE 0 END AS version FROM board_version) v LEFT JOIN sessions s ON s.digest IN (" +
+          list + ")");
+    }
+    return *statement;
+  }
+
   bool TitleExists(const std::string& titleId) {
     StatementUse use(selectTitle);
     return use->Bind(1, titleId).Step();
@@ -215,13 +245,19 @@ struct Service::Slot {
   }
 };
 
+// A leaderboard page and the text of its answer, shared by every request it serves.
+struct Service::PageEntry {
+  GetLeaderboardResult page;
+  std::string answer;
+};
+
 struct Service::Store {
   struct LiveSession {
     Session session;
     std::int64_t expiresAt = 0;
   };
   struct CachedPage {
-    GetLeaderboardResult page;
+    std::shared_ptr<const PageEntry> page;
     std::uint64_t version = 0;
     std::chrono::steady_clock::time_point loaded;
   };
@@ -261,9 +297,16 @@ struct Service::Store {
 
   // Connections not lent out, and how many threads wait for one.
   std::mutex poolMutex;
-  std::condition_variable poolReturned;
   std::vector<std::unique_ptr<Slot>> idle;
   int waitingForLease = 0;
+  // Connections are lent in the order they were asked for: with more threads than
+  // connections, a waiter that keeps losing the wake-up race would otherwise wait
+  // without bound (seconds, on a loaded machine) while others come and go. Each
+  // waiter is woken on its own, when it is first in line and a connection is idle.
+  std::deque<std::condition_variable*> queue;
+  void WakeNext() {
+    if (!queue.empty() && !idle.empty()) queue.front()->notify_one();
+  }
 
   // The caches below, the board version and the sequence.
   std::mutex cacheMutex;
@@ -319,24 +362,36 @@ struct Service::Store {
     return ticket.text();
   }
 
+  // The live session of `digest` on `slot`'s connection (shared stores: with the
+  // board version as of the same query); none when the store has no such session.
+  std::optional<LiveSession> LookUp(Slot& slot, const SessionTicket::Digest& digest) {
+    StatementUse use(slot.selectSession);
+    if (!use->Bind(1, digest).Step()) return std::nullopt;
+    LiveSession live{{use->Text(0), use->Text(1)}, use->Int(2)};
+    if (shared) live.session.boardVersion = static_cast<std::uint64_t>(use->Int(3));
+    return live;
+  }
+
   // Finds the live session of `ticket` and checks the title and player that the
-  // request names against it.
-  Outcome<Session> Authenticate(Slot& slot, std::string_view ticket, std::int64_t now,
-                                const std::optional<std::string>& titleId, const std::optional<std::string>& playerId) {
+  // request names against it. `lookUp(digest)` asks the store (LookUp or a shared
+  // lookup) when this process cannot answer from memory.
+  template <class LookUpInStore>
+  Outcome<Session> AuthenticateWith(LookUpInStore lookUp, std::string_view ticket, std::int64_t now,
+                                    const std::optional<std::string>& titleId,
+                                    const std::optional<std::string>& playerId) {
     std::optional<SessionTicket::Digest> digest = SessionTicket::DigestOf(ticket);
     if (!digest) return NotAuthenticated();
-    const std::string key(digest->begin(), digest->end());
     std::optional<LiveSession> live;
+    std::string key;
     if (!shared) {
+      key.assign(digest->begin(), digest->end());
       std::lock_guard lock(cacheMutex);
       auto cached = sessions.find(key);
       if (cached != sessions.end()) live = cached->second;
     }
     if (!live) {
-      StatementUse use(slot.selectSession);
-      if (!use->Bind(1, *digest).Step()) return NotAuthenticated();
-      live = LiveSession{{use->Text(0), use->Text(1)}, use->Int(2)};
-      if (shared) live->session.boardVersion = static_cast<std::uint64_t>(use->Int(3));
+      live = lookUp(*digest);
+      if (!live) return NotAuthenticated();
       if (!shared) {
         std::lock_guard lock(cacheMutex);
         Remember(key, *live);
@@ -350,7 +405,14 @@ struct Service::Store {
     if (playerId && *playerId != session.playerId) {
       return BackendError::Make(ErrorCode::NotAuthorized, "the session belongs to another player");
     }
-    return session;
+    return std::move(session);
+  }
+
+  // Authenticate for a request that holds `slot` already.
+  Outcome<Session> Authenticate(Slot& slot, std::string_view ticket, std::int64_t now,
+                                const std::optional<std::string>& titleId, const std::optional<std::string>& playerId) {
+    return AuthenticateWith([&](const SessionTicket::Digest& digest) { return LookUp(slot, digest); }, ticket, now,
+                            titleId, playerId);
   }
 
   // One submission inside the caller's transaction; true when it changed the board.
@@ -383,8 +445,10 @@ struct Service::Store {
   // A page from the cache when nothing that could change it has happened since it
   // was read; pages of unshared stores also age out, for writers in other processes.
   // `session` was read just before: its board version is the store's as of now.
-  GetLeaderboardResult Page(Slot& slot, const Session& session, const std::string& statistic, std::int32_t start,
-                            std::int32_t count) {
+  // `slot()` lends a connection, only needed when the page is not in memory.
+  template <class GetSlot>
+  std::shared_ptr<const PageEntry> Page(GetSlot slot, const Session& session, const std::string& statistic,
+                                        std::int32_t start, std::int32_t count) {
     const std::string& titleId = session.titleId;
     std::string key = titleId + '\n' + statistic + '\n' + std::to_string(start) + '\n' + std::to_string(count);
     auto now = std::chrono::steady_clock::now();
@@ -397,9 +461,10 @@ struct Service::Store {
         return it->second.page;
       }
     }
-    GetLeaderboardResult page;
+    auto entry = std::make_shared<PageEntry>();
+    GetLeaderboardResult& page = entry->page;
     {
-      StatementUse use(slot.selectLeaderboard);
+      StatementUse use(slot().selectLeaderboard);
       use->Bind(1, titleId).Bind(2, statistic).Bind(3, count).Bind(4, start);
       std::int32_t position = start;
       while (use->Step()) {
@@ -407,10 +472,11 @@ struct Service::Store {
             {position++, use->OptionalText(2), static_cast<std::int32_t>(use->Int(1)), use->Text(0)});
       }
     }
+    entry->answer = AnswerText(ToJson(page));
     std::lock_guard lock(cacheMutex);
     if (boards.size() >= kMaxCachedPages) boards.clear();
-    boards[key] = CachedPage{page, version, now};
-    return page;
+    boards[key] = CachedPage{entry, version, now};
+    return entry;
   }
 
   static constexpr std::size_t kMaxCachedPages = 1024;
@@ -436,11 +502,18 @@ class Service::Lease {
   explicit Lease(Store& store) : store_(store) {
     {
       std::unique_lock lock(store_.poolMutex);
-      ++store_.waitingForLease;
-      store_.poolReturned.wait(lock, [this] { return !store_.idle.empty(); });
-      --store_.waitingForLease;
+      if (store_.idle.empty() || !store_.queue.empty()) {
+        std::condition_variable mine;
+        store_.queue.push_back(&mine);
+        ++store_.waitingForLease;
+        mine.wait(lock, [&] { return store_.queue.front() == &mine && !store_.idle.empty(); });
+        store_.queue.pop_front();
+        --store_.waitingForLease;
+      }
       slot_ = std::move(store_.idle.back());
       store_.idle.pop_back();
+      // Another connection may have come back meanwhile: the next in line takes it.
+      store_.WakeNext();
     }
     if (!slot_->db.broken()) return;
     try {
@@ -462,12 +535,118 @@ class Service::Lease {
     {
       std::lock_guard lock(store_.poolMutex);
       store_.idle.push_back(std::move(slot_));
+      store_.WakeNext();
     }
-    store_.poolReturned.notify_one();
   }
 
   Store& store_;
   std::unique_ptr<Slot> slot_;
+};
+
+// A Lease taken on first use: requests that memory can answer take no connection.
+class Service::LazyLease {
+ public:
+  explicit LazyLease(Store& store) : store_(store) {}
+  Slot& operator()() {
+    if (!lease_) lease_.emplace(store_);
+    return **lease_;
+  }
+
+ private:
+  Store& store_;
+  std::optional<Lease> lease_;
+};
+
+// Shared stores: the sessions that concurrent requests need, and the board version,
+// read in one query for all of them. A request joins the next query that starts
+// after it came, never one already under way, so it reads the store as of its
+// arrival or later (a session another process pruned, or a board another process
+// changed, before this request came is seen), while the store sees a query per
+// group of requests, not per request.
+class Service::SessionLookups {
+ public:
+  struct Found {
+    std::optional<Store::LiveSession> live;
+    std::uint64_t boardVersion = 0;
+  };
+
+  explicit SessionLookups(Store& store) : store_(store) {}
+
+  Found Find(const SessionTicket::Digest& digest) {
+    Waiter me;
+    me.digest = digest;
+    std::unique_lock lock(mutex_);
+    queued_.push_back(&me);
+    while (!me.done) {
+      if (running_ >= kMaxRunning || queued_.empty()) {
+        done_.wait(lock);
+        continue;
+      }
+      ++running_;
+      std::vector<Waiter*> group;
+      group.swap(queued_);
+      lock.unlock();
+      std::exception_ptr failure;
+      try {
+        Run(group);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      for (Waiter* waiter : group) {
+        waiter->failure = failure;
+        waiter->done = true;
+      }
+      --running_;
+      done_.notify_all();
+    }
+    if (me.failure) std::rethrow_exception(me.failure);
+    return std::move(me.found);
+  }
+
+ private:
+  // Queries under way at once: enough to keep a round trip's wait from queueing
+  // everyone behind one query, few enough that groups form under load.
+  static constexpr int kMaxRunning = 4;
+
+  struct Waiter {
+    SessionTicket::Digest digest;
+    Found found;
+    bool done = false;
+    std::exception_ptr failure;
+  };
+
+  void Run(const std::vector<Waiter*>& group) {
+    Lease lease(store_);
+    for (std::size_t from = 0; from < group.size(); from += Slot::kMaxSessionsPerLookup) {
+      const std::size_t count = std::min(group.size() - from, Slot::kMaxSessionsPerLookup);
+      std::size_t parameters = 0;
+      StatementUse use(lease->SessionsStatement(count, parameters));
+      for (std::size_t i = 0; i < parameters; ++i) {
+        use->Bind(static_cast<int>(i + 1), group[from + std::min(i, count - 1)]->digest);
+      }
+      while (use->Step()) {
+        const auto version = static_cast<std::uint64_t>(use->Int(0));
+        for (std::size_t i = from; i < from + count; ++i) group[i]->found.boardVersion = version;
+        if (use->IsNull(1)) continue;
+        const std::string digest = use->Blob(1);
+        for (std::size_t i = from; i < from + count; ++i) {
+          Waiter& waiter = *group[i];
+          if (digest.size() != waiter.digest.size() ||
+              std::memcmp(digest.data(), waiter.digest.data(), digest.size()) != 0) {
+            continue;
+          }
+          waiter.found.live = Store::LiveSession{{use->Text(2), use->Text(3), version}, use->Int(4)};
+        }
+      }
+    }
+  }
+
+  Store& store_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<Waiter*> queued_;
+  int running_ = 0;
 };
 
 void Service::Store::MakeDurable(std::uint64_t commit) {
@@ -566,6 +745,7 @@ Service::Service(const std::string& address, ServiceOptions options)
   FoldRanks();
   if (store_->shared) {
     buckets_ = std::make_unique<StoreBuckets>(*this);
+    lookups_ = std::make_unique<SessionLookups>(*store_);
   } else if (options_.backgroundCheckpoints) {
     store_->idle.front()->db.Execute("PRAGMA wal_autocheckpoint=0");
     checkpointer_ = std::make_unique<WalCheckpointer>(address, std::chrono::milliseconds(500));
@@ -899,10 +1079,16 @@ Outcome<std::optional<LeaderboardEntry>> Service::GetPlayerRank(std::string_view
                                                           standing->displayName, standing->value, player.playerId}};
 }
 
-Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, const GetLeaderboardRequest& request) {
+Outcome<std::shared_ptr<const Service::PageEntry>> Service::LeaderboardPage(std::string_view ticket,
+                                                                            const GetLeaderboardRequest& request) {
   std::int64_t now = Now();
-  Lease lease(*store_);
-  Outcome<Session> session = store_->Authenticate(*lease, ticket, now, request.titleId, std::nullopt);
+  // Memory answers most reads: a connection is taken only for what it cannot.
+  LazyLease slot(*store_);
+  auto lookUp = [&](const SessionTicket::Digest& digest) -> std::optional<Store::LiveSession> {
+    if (!lookups_) return store_->LookUp(slot(), digest);
+    return lookups_->Find(digest).live;
+  };
+  Outcome<Session> session = store_->AuthenticateWith(lookUp, ticket, now, request.titleId, std::nullopt);
   if (!session) return session.error();
   if (!validation::IsStatisticName(request.statisticName)) {
     return Invalid("statisticName must be 1 to 50 letters, digits, '_', '-' or '.'");
@@ -910,8 +1096,22 @@ Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, c
   if (request.startPosition < 0) return Invalid("startPosition must not be negative");
   if (request.maxResultsCount < 1) return Invalid("maxResultsCount must be at least 1");
 
-  return store_->Page(*lease, session.value(), request.statisticName, request.startPosition,
+  return store_->Page(std::ref(slot), session.value(), request.statisticName, request.startPosition,
                       std::min(request.maxResultsCount, kMaxLeaderboardPage));
+}
+
+Outcome<GetLeaderboardResult> Service::GetLeaderboard(std::string_view ticket, const GetLeaderboardRequest& request) {
+  Outcome<std::shared_ptr<const PageEntry>> entry = LeaderboardPage(ticket, request);
+  if (!entry) return entry.error();
+  return entry.value()->page;
+}
+
+Outcome<std::shared_ptr<const std::string>> Service::GetLeaderboardAnswer(std::string_view ticket,
+                                                                          const GetLeaderboardRequest& request) {
+  Outcome<std::shared_ptr<const PageEntry>> entry = LeaderboardPage(ticket, request);
+  if (!entry) return entry.error();
+  // Shares the entry's lifetime: the text stays valid while the answer is written.
+  return std::shared_ptr<const std::string>(entry.value(), &entry.value()->answer);
 }
 
 Outcome<GetTitleDataResult> Service::GetTitleData(std::string_view ticket, const GetTitleDataRequest& request) {

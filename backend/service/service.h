@@ -96,6 +96,10 @@ class Service {
   /// the player has no score there. Costs a few short index ranges, however many
   /// players rank ahead.
   Outcome<std::optional<LeaderboardEntry>> GetPlayerRank(std::string_view ticket, std::string_view statisticName);
+  /// GetLeaderboard's page as the text of its JSON answer; a page answered from
+  /// memory was encoded once, when it was read from the store.
+  Outcome<std::shared_ptr<const std::string>> GetLeaderboardAnswer(std::string_view ticket,
+                                                                   const GetLeaderboardRequest& request);
   /// Reads the session title's data.
   Outcome<GetTitleDataResult> GetTitleData(std::string_view ticket, const GetTitleDataRequest& request);
 
@@ -109,7 +113,9 @@ class Service {
   struct Store;
   struct Slot;
   class Lease;
+  class LazyLease;
   class StoreBuckets;
+  class SessionLookups;
 
   // Runs `work` (which opens its own transaction) on a pooled connection, again
   // when it lost a race with another connection.
@@ -120,6 +126,9 @@ class Service {
   void FoldRanks();
 
   std::int64_t Now() const;
+  struct PageEntry;
+  Outcome<std::shared_ptr<const PageEntry>> LeaderboardPage(std::string_view ticket,
+                                                            const GetLeaderboardRequest& request);
 
   /// A hash of no one's password, verified against for an unknown address so that
   /// an unknown address and a wrong password cost the same time.
@@ -132,6 +141,7 @@ class Service {
   std::unique_ptr<Store> store_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::unique_ptr<StoreBuckets> buckets_;
+  std::unique_ptr<SessionLookups> lookups_;
 };
 
 }  // namespace backend

@@ -15,6 +15,9 @@
 // request threads; VANTOR_PG_OPTIONS adds settings to the cluster's command line;
 // VANTOR_BENCH_SERVER runs another vantor-server build for the load runs.
 //
+// VANTOR_BENCH_IO_THREADS sets the servers' event loops (default: the server's own
+// choice from the CPUs it is pinned to).
+//
 // BM_LeaderboardQueryAtAMillion times the store's top-page query, BM_OwnRankAtAMillion
 // a player's own position in the middle from the rank counts (rank_index.h), and
 // BM_OwnRankByCountingAtAMillion the same by counting the players ahead, on a
@@ -28,9 +31,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -60,6 +68,13 @@ int ConnectionsPerServer() {
   return chosen != nullptr && *chosen != '\0' ? std::max(1, std::atoi(chosen)) : 16;
 }
 constexpr auto kTimeLimit = std::chrono::seconds(10);
+
+// Event-loop threads per server process (VANTOR_BENCH_IO_THREADS; 0, the default,
+// lets the server choose from the CPUs it is pinned to).
+std::string ServerIoThreads() {
+  const char* chosen = std::getenv("VANTOR_BENCH_IO_THREADS");
+  return chosen != nullptr && std::atoi(chosen) > 0 ? chosen : "0";
+}
 
 enum StoreKind { kSqlite = 0, kPostgres = 1 };
 
@@ -136,8 +151,9 @@ class Fixture {
       allCpus.insert(allCpus.end(), cpus.begin(), cpus.end());
       servers_.push_back(std::make_unique<ServerProcess>(
           ServerProgram(),
-          std::vector<std::string>{"--db", db, "--threads", ServerThreads(), "--db-connections", "16", "--rate", "0",
-                                   "--login-rate", "0", "--account-login-rate", "0", "--log-level", "warn"},
+          std::vector<std::string>{"--db", db, "--threads", ServerThreads(), "--io-threads", ServerIoThreads(),
+                                   "--db-connections", "16", "--rate", "0", "--login-rate", "0",
+                                   "--account-login-rate", "0", "--log-level", "warn"},
           cpus));
     }
     AvoidCpus(allCpus);
@@ -155,6 +171,23 @@ class Fixture {
   // Connection `t` goes to server t mod N.
   int port(int connection) const { return servers_[static_cast<std::size_t>(connection) % servers_.size()]->port(); }
   const std::vector<std::string>& tickets() const { return tickets_; }
+  // CPU seconds the server processes have used so far (user and system).
+  double serverCpuSeconds() const {
+    double total = 0;
+    for (const auto& server : servers_) {
+      std::ifstream stat("/proc/" + std::to_string(server->pid()) + "/stat");
+      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      // The fields after the command name, which ends with the last ')'.
+      std::istringstream fields(text.substr(text.rfind(')') + 2));
+      std::string field;
+      double ticks = 0;
+      for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14) ticks += std::stod(field);
+      }
+      total += ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+  }
 
  private:
   void Seed() {
@@ -221,6 +254,9 @@ void Drive(benchmark::State& state, int total, MakeRequest makeRequest) {
     std::atomic<int> next{0};
     std::atomic<int> errors{0};
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(connections));
+    std::mutex failuresMutex;
+    std::map<std::string, int> failures;
+    const double cpuBefore = fixture.serverCpuSeconds();
     Clock::time_point start = Clock::now();
     Clock::time_point deadline = start + kTimeLimit;
     std::vector<std::thread> threads;
@@ -237,12 +273,20 @@ void Drive(benchmark::State& state, int total, MakeRequest makeRequest) {
           Clock::time_point sent = Clock::now();
           auto answer = client.Post(path, auth, body, "application/json");
           mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
-          if (!answer || answer->status != 200) ++errors;
+          if (!answer || answer->status != 200) {
+            ++errors;
+            std::lock_guard lock(failuresMutex);
+            ++failures[answer ? "status " + std::to_string(answer->status) + " " + answer->body
+                              : "no answer: " + httplib::to_string(answer.error())];
+          }
         }
       });
     }
     for (std::thread& thread : threads) thread.join();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = fixture.serverCpuSeconds() - cpuBefore;
+    // What failed, so that a failure can be told from the figures' noise.
+    for (const auto& [what, count] : failures) std::fprintf(stderr, "%d failed: %s\n", count, what.c_str());
     state.SetIterationTime(seconds);
 
     std::vector<double> all;
@@ -256,6 +300,8 @@ void Drive(benchmark::State& state, int total, MakeRequest makeRequest) {
     state.counters["p50_ms"] = percentile(0.50);
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["errors"] = errors.load();
+    // Server CPU time per answer: steadier than the rate on a loaded machine.
+    state.counters["server_cpu_us"] = all.empty() ? 0.0 : cpu * 1e6 / static_cast<double>(all.size());
   }
 }
 

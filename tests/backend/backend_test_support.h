@@ -23,6 +23,7 @@ inline ServerOptions UnlimitedServerOptions() {
   ServerOptions options;
   options.port = 0;
   options.threads = 4;
+  options.ioThreads = 2;
   options.requests = {};
   options.loginsPerAddress = {};
   options.loginsPerAccount = {};

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "backend/server/backend_server.h"
+#include "backend/server/http_listener.h"
 #include "backend_test_support.h"
 
 namespace backend {
@@ -323,6 +326,46 @@ TEST_F(ServerConnectionTest, ConnectionsAreCappedPerAddressAndInAll) {
   while ((status = Login("127.0.0.2")) != 200 && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(status, 200) << "a freed slot is taken again";
+}
+
+// A request that may wait runs on a worker, not on the event loop: while it waits,
+// the loop it came in on reads and answers the other connections' requests.
+TEST(HttpListenerTest, ARequestThatWaitsHoldsUpNoOtherConnection) {
+  std::promise<void> quickAnswered;
+  std::shared_future<void> answered = quickAnswered.get_future().share();
+  ListenerOptions options;
+  options.threads = 1;  // every connection on one loop
+  options.workers = 2;
+  HttpHandlers handlers;
+  handlers.handle = [&](const HttpRequest& request) {
+    HttpResponse response;
+    if (request.path == "/wait") {
+      response.body = answered.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? "waited" : "stuck";
+    } else {
+      response.body = "quick";
+      quickAnswered.set_value();
+    }
+    return response;
+  };
+  handlers.waits = [](const HttpRequest& request) { return request.path == "/wait"; };
+  handlers.refuse = [](const HttpRequest&, int status) {
+    HttpResponse response;
+    response.status = status;
+    return response;
+  };
+  HttpListener listener(options, handlers);
+  listener.Start();
+
+  RawConnection waiting(listener.port());
+  RawConnection quick(listener.port());
+  ASSERT_TRUE(waiting.Send(Post("/wait", "{}")));
+  ASSERT_TRUE(quick.Send(Post("/quick", "{}")));
+  const std::string quickReply = quick.ReadOneAnswer();
+  EXPECT_EQ(StatusOf(quickReply), 200);
+  const std::string waitingReply = waiting.ReadOneAnswer();
+  EXPECT_EQ(StatusOf(waitingReply), 200);
+  EXPECT_NE(waitingReply.find("waited"), std::string::npos) << "the waiting request held up the loop";
+  listener.Stop();
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "backend/server/rate_limiter.h"
@@ -79,6 +81,68 @@ TEST_F(SharedStoreTest, NoServerAnswersFromAStaleCache) {
   Outcome<GetTitleDataResult> pruned = second_->GetTitleData(ann.sessionTicket, {});
   ASSERT_FALSE(pruned.ok());
   EXPECT_EQ(pruned.error().code, ErrorCode::NotAuthenticated);
+  Outcome<GetLeaderboardResult> prunedRead = second_->GetLeaderboard(ann.sessionTicket, {"VantorLB", 0, 8, {}});
+  ASSERT_FALSE(prunedRead.ok());
+  EXPECT_EQ(prunedRead.error().code, ErrorCode::NotAuthenticated);
+}
+
+// Leaderboard reads running at once share their session lookups: each still gets
+// its own session's answer (its title's board, its ticket refused when pruned or
+// unknown), and a change made through the other server shows in every read after it.
+TEST_F(SharedStoreTest, ConcurrentReadsEachCheckTheirOwnTicket) {
+  constexpr const char* kOtherTitle = "B0B01";
+  ASSERT_TRUE(first_->CreateTitle(kOtherTitle).ok());
+  struct Reader {
+    std::string ticket;
+    std::optional<std::string> title;  // as the request names it
+    std::optional<ErrorCode> refused;  // none: answered with its title's board
+    int best = 0;                      // its title's top score before the raise
+  };
+  std::vector<Reader> readers;
+  for (int i = 0; i < 8; ++i) {
+    const bool other = i % 2 == 1;
+    Outcome<LoginResult> login =
+        first_->LoginWithCustomId({other ? kOtherTitle : kTitle, "reader-" + std::to_string(i), true, {}});
+    ASSERT_TRUE(login.ok());
+    ASSERT_TRUE(first_->UpdateStatistics(login.value().sessionTicket, {{{"VantorLB", other ? 500 : 7}}, {}, {}}).ok());
+    readers.push_back({login.value().sessionTicket, std::nullopt, std::nullopt, other ? 500 : 7});
+  }
+  // A ticket pruned through the other server, one never issued, one naming the wrong title.
+  LoginResult pruned = Login(*first_, "pruned");
+  for (int i = 0; i < 20; ++i) Login(*first_, "pruned");
+  readers.push_back({pruned.sessionTicket, std::nullopt, ErrorCode::NotAuthenticated, 0});
+  readers.push_back({std::string(43, 'A'), std::nullopt, ErrorCode::NotAuthenticated, 0});
+  readers.push_back({readers[1].ticket, std::string(kTitle), ErrorCode::NotAuthorized, 0});
+
+  std::atomic<bool> raised{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < readers.size(); ++t) {
+    threads.emplace_back([&, t] {
+      const Reader& reader = readers[t];
+      for (int i = 0; i < 40; ++i) {
+        // Read the flag before the request: a raised board must show in the answer.
+        const bool seesRaise = raised.load();
+        Outcome<GetLeaderboardResult> board = second_->GetLeaderboard(reader.ticket, {"VantorLB", 0, 8, reader.title});
+        if (reader.refused) {
+          if (board.ok() || board.error().code != *reader.refused) ++wrong;
+          continue;
+        }
+        if (!board.ok() || board.value().leaderboard.empty()) {
+          ++wrong;
+          continue;
+        }
+        const int top = board.value().leaderboard[0].statValue;
+        if (reader.best == 500 ? top != 500 : !(top == 900 || (top == 7 && !seesRaise))) ++wrong;
+      }
+    });
+  }
+  // Half-way, a new best on the first title through the other server.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(first_->UpdateStatistics(readers[0].ticket, {{{"VantorLB", 900}}, {}, {}}).ok());
+  raised = true;
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(SharedStoreTest, ConcurrentWritesThroughBothServersAllCount) {
