@@ -267,7 +267,8 @@ struct Service::Store {
 
   // A connection with its statements, ready to serve.
   std::unique_ptr<Slot> Open(std::unique_ptr<SqlConnection> connection = nullptr) {
-    auto slot = std::make_unique<Slot>(connection ? std::move(connection) : OpenSqlConnection(address, true, waitForDisk));
+    auto slot =
+        std::make_unique<Slot>(connection ? std::move(connection) : OpenSqlConnection(address, true, waitForDisk));
     if (shared) slot->PrepareShared();
     return slot;
   }

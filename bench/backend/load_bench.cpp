@@ -152,8 +152,8 @@ class Fixture {
       servers_.push_back(std::make_unique<ServerProcess>(
           ServerProgram(),
           std::vector<std::string>{"--db", db, "--threads", ServerThreads(), "--io-threads", ServerIoThreads(),
-                                   "--db-connections", "16", "--rate", "0", "--login-rate", "0",
-                                   "--account-login-rate", "0", "--log-level", "warn"},
+                                   "--db-connections", "16", "--rate", "0", "--login-rate", "0", "--account-login-rate",
+                                   "0", "--log-level", "warn"},
           cpus));
     }
     AvoidCpus(allCpus);
