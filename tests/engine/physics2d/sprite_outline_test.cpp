@@ -170,7 +170,9 @@ TEST_F(SpriteColliderTest, AnOutlineTracedOnceIsTakenFromMemoryByLaterCopiesOfTh
   EXPECT_FALSE(memo->paths->empty());
 
   // A later copy of the same pixels shares the memory: what it holds is used, not a new trace.
+  EXPECT_TRUE(memo->pieces.has_value()) << "so are its convex pieces";
   memo->paths = std::vector<Polygon2D>{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
+  memo->pieces.reset();
   current = std::make_shared<SpriteImage>(*current);
   auto& second = Object("Second", {5, 0}).AddComponent<PolygonCollider2D>();
   EXPECT_NEAR(second.ShapeArea(), 1.0f, 1e-4f);
