@@ -9,7 +9,6 @@ namespace {
 
 struct Corner {
   int x, y;
-  friend bool operator==(Corner a, Corner b) { return a.x == b.x && a.y == b.y; }
 };
 
 struct Edge {
