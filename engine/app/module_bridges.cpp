@@ -61,12 +61,11 @@ class SpriteImageCopies {
 void InstallModuleBridges() {
   // The copies of the pixels and the traced outlines live as long as their sprites, which the
   // sprite cache keeps for the process: one for every application the process runs.
-  static const auto processCopies = std::make_shared<SpriteImageCopies>();
-  std::shared_ptr<SpriteImageCopies> copies = processCopies;
-  PolygonCollider2D::SetSpriteSource([copies](const GameObject& go) -> std::shared_ptr<const SpriteImage> {
+  static SpriteImageCopies copies;
+  PolygonCollider2D::SetSpriteSource([](const GameObject& go) -> std::shared_ptr<const SpriteImage> {
     const auto* renderer = go.GetComponent<SpriteRenderer>();
     if (!renderer || !renderer->sprite) return nullptr;
-    return copies->Get(renderer->sprite);
+    return copies.Get(renderer->sprite);
   });
   ColliderPointer::SetOrder([](const Collider2D& a, const Collider2D& b) { return DrawRank(a) > DrawRank(b); });
 }

@@ -14,6 +14,16 @@
 
 #include <algorithm>
 
+namespace {
+
+/// The furthest of `levels` levels a stored progress opens; the first one is always open.
+int FurthestOpenLevel(std::int32_t levelAt, int levels) {
+  if (levelAt < ScenePlan::kFirstLevel) return 1;
+  return std::min(ScenePlan::LevelOf(levelAt), levels);
+}
+
+}  // namespace
+
 void LevelSelection::Start() {
   const std::int32_t levelAt = engine::PlayerPrefs::GetInt(kLevelAtKey, kDefaultLevelAt);
   // Button i opens level i + 1 at build index i + 3; the first one is always open.
@@ -80,11 +90,6 @@ void PanelSwitch::ShowMarkers() {
 }
 
 void PanelSwitch::HideAll() { ShowOnly(-1); }
-
-int ProgressPage::FurthestOpenLevel(std::int32_t levelAt, int levels) {
-  // Level N is at build index N + 2; the first one is always open.
-  return std::clamp(static_cast<int>(std::min<std::int64_t>(levelAt, levels + 2)) - 2, 1, std::max(levels, 1));
-}
 
 void ProgressPage::Start() {
   if (!pages || !selection || levelsPerPage < 1) return;

@@ -112,9 +112,6 @@ class ProgressPage : public engine::Behaviour {
   std::int32_t levelsPerPage = 24;
 
   void Start() override;
-
-  /// The furthest level a stored progress opens, 1 to `levels`.
-  static int FurthestOpenLevel(std::int32_t levelAt, int levels);
 };
 
 /// Moves on to the next level when the player's bird reaches it (a goal area).
