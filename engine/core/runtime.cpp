@@ -252,6 +252,7 @@ void Runtime::DestroyNow(GameObject& root) {
   }
   for (GameObject* go : hierarchy) {
     go->destroyed_ = true;
+    go->scene_->sweepDue_ = true;
     go->activeInHierarchy_ = false;
     scheduler_.StopOwnedBy(*go);
     for (const auto& c : go->components_) {

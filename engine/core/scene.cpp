@@ -91,14 +91,22 @@ void Scene::AdoptAll(Scene& from, bool activate) {
 void Scene::Adopt(GameObject& root, bool activate) {
   Scene& from = *root.scene_;
   if (&from == this) return;
+  // One pass in scene order: the hierarchy moves over, the objects that stay close up.
   std::vector<GameObject*> moving;
-  for (const auto& o : from.objects_)
-    if (o->transform().IsChildOf(root.transform())) moving.push_back(o.get());
+  size_t kept = 0;
+  for (auto& o : from.objects_) {
+    if (o->transform().IsChildOf(root.transform())) {
+      moving.push_back(o.get());
+      objects_.push_back(std::move(o));
+    } else {
+      if (&from.objects_[kept] != &o) from.objects_[kept] = std::move(o);
+      ++kept;
+    }
+  }
+  from.objects_.resize(kept);
   for (GameObject* go : moving) {
-    auto it = std::find_if(from.objects_.begin(), from.objects_.end(), [&](const auto& o) { return o.get() == go; });
-    objects_.push_back(std::move(*it));
-    from.objects_.erase(it);
     go->scene_ = this;
+    if (go->destroyed_) sweepDue_ = true;
     for (const auto& c : go->components_) {
       if (c->destroyed_) continue;
       from.Unregister(*c);
@@ -130,6 +138,8 @@ void Scene::ActivateAll() {
 }
 
 void Scene::Sweep() {
+  if (!sweepDue_ && holes_ == 0) return;
+  sweepDue_ = false;
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
                  objects_.end());
   if (holes_ > 0) {

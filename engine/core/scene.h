@@ -117,7 +117,8 @@ class Scene {
 
   void Register(Component& component);
   void Unregister(Component& component);
-  /// Frees objects whose destruction has taken effect and compacts the lists.
+  /// Frees objects whose destruction has taken effect and compacts the lists;
+  /// nothing when no object or component of the scene went since the last sweep.
   void Sweep();
 
   Runtime* runtime_;
@@ -127,6 +128,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   size_t holes_ = 0;
+  /// An object of this scene was destroyed since the last sweep.
+  bool sweepDue_ = false;
 
   // Per-type state, found by type every frame. A scene holds a handful of types,
   // so a short list compared by address first beats hashing type names.

@@ -6,27 +6,17 @@
 #include "engine/serial/type_registry.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
-
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",      "active",     "position",
                                            "rotation", "scale", "template", "components", "children"};
 
 }  // namespace
 
-ContentLoader::ContentLoader(std::filesystem::path contentDir)
-    : contentDir_(std::move(contentDir)), templates_(nullptr, "Templates", -1) {}
+ContentLoader::ContentLoader(std::filesystem::path contentDir, ParsedFiles& files)
+    : contentDir_(std::move(contentDir)), files_(files), templates_(nullptr, "Templates", -1) {}
 
 ContentLoader::~ContentLoader() = default;
 
@@ -37,36 +27,38 @@ bool ContentLoader::Load(const std::string& name, Scene& staging) {
     Debug::LogError("Scene '" + name + "' could not be loaded: scenes/" + name + ".json does not exist");
     return false;
   }
-  auto text = ReadText(path);
-  if (!text) {
-    Debug::LogError("Scene '" + name + "' could not be loaded: scenes/" + name + ".json cannot be read");
-    return false;
-  }
-  return Parse(*text, "scenes/" + name + ".json", staging);
+  const std::string shown = "scenes/" + name + ".json";
+  return LoadParsed(path, shown, "Scene '" + name + "' could not be loaded: " + shown + " cannot be read", staging);
 }
 
 bool ContentLoader::LoadFile(const std::filesystem::path& file, Scene& staging) {
-  auto text = ReadText(file);
-  if (!text) {
-    Debug::LogError(file.string() + " cannot be read");
-    return false;
+  return LoadParsed(file, file.string(), file.string() + " cannot be read", staging);
+}
+
+bool ContentLoader::LoadParsed(const std::filesystem::path& path, const std::string& shownName,
+                               const std::string& unreadable, Scene& into) {
+  const ParsedFiles::Result read = files_.Read(path);
+  switch (read.state) {
+    case ParsedFiles::Result::State::Missing: Debug::LogError(unreadable); return false;
+    case ParsedFiles::Result::State::Malformed: Debug::LogError(shownName + ": does not parse as JSON"); return false;
+    case ParsedFiles::Result::State::Parsed: break;
   }
-  return Parse(*text, file.string(), staging);
+  return BuildScene(*read.doc, shownName, into);
 }
 
 bool ContentLoader::LoadText(const std::string& text, const std::string& shownName, Scene& staging) {
-  return Parse(text, shownName, staging);
-}
-
-bool ContentLoader::Parse(const std::string& text, const std::string& shownName, Scene& into) {
-  ReadContext ctx;
-  ctx.contentDir = contentDir_;
-  ctx.file = shownName;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     Debug::LogError(shownName + ": does not parse as JSON");
     return false;
   }
+  return BuildScene(doc, shownName, staging);
+}
+
+bool ContentLoader::BuildScene(const nlohmann::json& doc, const std::string& shownName, Scene& into) {
+  ReadContext ctx;
+  ctx.contentDir = contentDir_;
+  ctx.file = shownName;
   // Everything is built in a scene of its own and moved over only when the
   // whole file is sound, so a faulty file leaves nothing behind.
   Scene staging(nullptr, into.name(), into.buildIndex());
@@ -233,32 +225,30 @@ GameObject& ContentLoader::TemplateOrThrow(const std::string& name) {
   if (loadingTemplates_.count(name)) throw ContentError("template '" + name + "' contains itself");
   const std::string shown = "templates/" + name + ".json";
   TemplateSlot slot;
-  auto text = ReadText(contentDir_ / "templates" / (name + ".json"));
-  if (!text) {
+  const ParsedFiles::Result read = files_.Read(contentDir_ / "templates" / (name + ".json"));
+  if (read.state == ParsedFiles::Result::State::Missing) {
     slot.error = "unknown template '" + name + "' (" + shown + " does not exist)";
+  } else if (read.state == ParsedFiles::Result::State::Malformed) {
+    slot.error = shown + ": does not parse as JSON";
   } else {
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-      slot.error = shown + ": does not parse as JSON";
-    } else {
-      loadingTemplates_.insert(name);
-      ReadContext ctx;
-      ctx.contentDir = contentDir_;
-      ctx.file = shown;
-      Scene staging(nullptr, "Template", -1);
-      try {
-        Build(doc, ctx, staging);
-        auto roots = staging.GetRootGameObjects();
-        if (roots.size() != 1) throw ContentError("a template holds exactly one root object");
-        templates_.Adopt(*roots.front(), false);
-        slot.root = roots.front();
-      } catch (const ContentError& e) {
-        slot.error = ctx.Describe(e.what());
-      } catch (const nlohmann::json::exception& e) {
-        slot.error = ctx.Describe(e.what());
-      }
-      loadingTemplates_.erase(name);
+    const nlohmann::json& doc = *read.doc;
+    loadingTemplates_.insert(name);
+    ReadContext ctx;
+    ctx.contentDir = contentDir_;
+    ctx.file = shown;
+    Scene staging(nullptr, "Template", -1);
+    try {
+      Build(doc, ctx, staging);
+      auto roots = staging.GetRootGameObjects();
+      if (roots.size() != 1) throw ContentError("a template holds exactly one root object");
+      templates_.Adopt(*roots.front(), false);
+      slot.root = roots.front();
+    } catch (const ContentError& e) {
+      slot.error = ctx.Describe(e.what());
+    } catch (const nlohmann::json::exception& e) {
+      slot.error = ctx.Describe(e.what());
     }
+    loadingTemplates_.erase(name);
   }
   auto& stored = templateSlots_[name] = std::move(slot);
   if (!stored.root) throw ContentError(stored.error);
@@ -276,7 +266,7 @@ GameObject* ContentLoader::Template(const std::string& name) {
 
 std::vector<std::string> ContentLoader::BuildList() const {
   const auto path = contentDir_ / "scenes" / "build.json";
-  auto text = ReadText(path);
+  auto text = ReadFileText(path);
   if (!text) return {};
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   std::vector<std::string> names;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/runtime.h"
+#include "engine/serial/parsed_files.h"
 #include "engine/serial/read_context.h"
 
 #include <nlohmann/json.hpp>
@@ -17,9 +18,11 @@ namespace engine {
 /// Reads scene files (content/scenes/NAME.json), template files
 /// (content/templates/NAME.json) and the build list. A file with a fault is
 /// refused whole with one error line naming the file, object id and field.
+/// Files are parsed through `files` (by default the store the process shares),
+/// so a scene or template read again is built from the document kept for it.
 class ContentLoader final : public SceneSource {
  public:
-  explicit ContentLoader(std::filesystem::path contentDir);
+  explicit ContentLoader(std::filesystem::path contentDir, ParsedFiles& files = ParsedFiles::Shared());
   ~ContentLoader() override;
 
   bool Load(const std::string& name, Scene& staging) override;
@@ -47,10 +50,15 @@ class ContentLoader final : public SceneSource {
   void Build(const nlohmann::json& doc, ReadContext& ctx, Scene& into);
   GameObject& BuildObject(const nlohmann::json& entry, Scene& scene, Transform* parent, ReadContext& ctx,
                           std::map<std::string, GameObject*>& ids);
-  bool Parse(const std::string& text, const std::string& shownName, Scene& into);
+  /// Reads `path` through the parsed files and builds it; false with one error line.
+  bool LoadParsed(const std::filesystem::path& path, const std::string& shownName, const std::string& unreadable,
+                  Scene& into);
+  /// Builds the objects of a parsed file into `into`; false with one error line.
+  bool BuildScene(const nlohmann::json& doc, const std::string& shownName, Scene& into);
   GameObject& TemplateOrThrow(const std::string& name);
 
   std::filesystem::path contentDir_;
+  ParsedFiles& files_;
   Scene templates_;
   std::map<std::string, TemplateSlot> templateSlots_;
   std::set<std::string> loadingTemplates_;

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <optional>
@@ -27,8 +28,37 @@ namespace engine {
 
 using Json = nlohmann::json;
 
-/// Original object -> its copy, for references inside a copied hierarchy.
-using RemapTable = std::unordered_map<const Object*, Object*>;
+/// Original object -> its copy, for references inside a copied hierarchy. A
+/// copy fills it object by object, then seals it once before the fields are
+/// copied, so a look-up is a binary search over one flat list.
+class RemapTable {
+ public:
+  void Add(const Object* original, Object* copy) {
+    entries_.emplace_back(original, copy);
+    sealed_ = false;
+  }
+  /// Sorts the entries for Find.
+  void Seal() {
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    sealed_ = true;
+  }
+  /// The copy of `original`; nullptr when it lies outside the copied hierarchy.
+  Object* Find(const Object* original) const {
+    if (!sealed_) {
+      for (const Entry& e : entries_)
+        if (e.first == original) return e.second;
+      return nullptr;
+    }
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                               [](const Entry& e, const Object* key) { return e.first < key; });
+    return it != entries_.end() && it->first == original ? it->second : nullptr;
+  }
+
+ private:
+  using Entry = std::pair<const Object*, Object*>;
+  std::vector<Entry> entries_;
+  bool sealed_ = true;
+};
 
 template <class T, class = void>
 struct FieldCodec;
@@ -237,8 +267,8 @@ struct FieldCopy {
 template <class T>
 struct FieldCopy<Ref<T>> {
   static void Copy(const Ref<T>& from, Ref<T>& to, const RemapTable& remap) {
-    auto it = remap.find(from.get());
-    to = it == remap.end() ? from.get() : static_cast<T*>(it->second);
+    Object* copy = remap.Find(from.get());
+    to = copy ? static_cast<T*>(copy) : from.get();
   }
 };
 

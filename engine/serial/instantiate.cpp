@@ -15,34 +15,48 @@ std::uint64_t NextCloneNumber() {
   return runtime ? runtime->NextCloneNumber() : ++withoutRuntime;
 }
 
-void CopyShape(const GameObject& from, GameObject& to, Scene& staging, Transform* parent, RemapTable& remap,
-               std::vector<std::pair<const Component*, Component*>>& pairs) {
+/// A component of the original with its copy and its registered type.
+struct CopiedComponent {
+  const Component* from;
+  Component* to;
+  const TypeInfo* type;
+};
+
+void CopyShape(const GameObject& from, GameObject& to, Scene& staging, RemapTable& remap,
+               std::vector<CopiedComponent>& copied) {
   to.tag = from.tag;
-  to.id = from.id.empty() ? std::string() : from.id + "#" + std::to_string(NextCloneNumber());
+  if (!from.id.empty()) to.id = from.id + "#" + std::to_string(NextCloneNumber());
   to.SetActive(from.activeSelf());
   Transform& t = to.transform();
   t.SetLocalPosition(from.transform().localPosition());
   t.SetLocalRotation(from.transform().localRotation());
   t.SetLocalScale(from.transform().localScale());
-  remap[&from] = &to;
-  remap[&from.transform()] = &t;
+  remap.Add(&from, &to);
+  remap.Add(&from.transform(), &t);
+  const TypeRegistry& registry = TypeRegistry::Instance();
   for (const auto& c : from.components()) {
     if (c->As<Transform>()) continue;
-    const TypeInfo* type = TypeRegistry::Instance().Of(*c);
+    const TypeInfo* type = registry.Of(*c);
     if (!type || !type->create) {
       Debug::LogError("Instantiate: a component of \"" + from.name + "\" has no registered type and is left out");
       continue;
     }
     Component& copy = to.AddComponent(type->create());
-    remap[c.get()] = &copy;
-    pairs.emplace_back(c.get(), &copy);
+    remap.Add(c.get(), &copy);
+    copied.push_back({c.get(), &copy, type});
   }
   for (Transform* child : from.transform().children()) {
     const GameObject& childFrom = child->gameObject();
     GameObject& childTo = staging.CreateObject(childFrom.name, &t);
-    CopyShape(childFrom, childTo, staging, &t, remap, pairs);
+    CopyShape(childFrom, childTo, staging, remap, copied);
   }
-  (void)parent;
+}
+
+/// The authored fields of `type` and its bases, the bases' first.
+void CopyAuthored(const TypeInfo& type, const Component& from, Component& to, const RemapTable& remap) {
+  if (type.base) CopyAuthored(*type.base, from, to, remap);
+  for (const FieldInfo& f : type.fields)
+    if (f.kind == FieldKind::Authored) f.copy(from, to, remap);
 }
 
 }  // namespace
@@ -53,16 +67,10 @@ GameObject& CloneInto(const GameObject& original, Scene& scene, Transform* paren
   Scene staging(nullptr, "Staging", -1);
   GameObject& root = staging.CreateObject(original.name);
   RemapTable remap;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  CopyShape(original, root, staging, nullptr, remap, pairs);
-  for (const auto& pair : pairs) {
-    const Component& from = *pair.first;
-    Component& to = *pair.second;
-    const TypeInfo* type = TypeRegistry::Instance().Of(from);
-    type->ForEachField([&](const FieldInfo& f) {
-      if (f.kind == FieldKind::Authored) f.copy(from, to, remap);
-    });
-  }
+  std::vector<CopiedComponent> copied;
+  CopyShape(original, root, staging, remap, copied);
+  remap.Seal();
+  for (const CopiedComponent& c : copied) CopyAuthored(*c.type, *c.from, *c.to, remap);
   if (position) root.transform().SetPosition(*position);
   if (rotation) root.transform().SetRotation(*rotation);
   scene.Adopt(root, parent == nullptr);
