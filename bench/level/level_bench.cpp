@@ -10,6 +10,8 @@
 #include "engine/app/application.h"
 #include "engine/input/input_event.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
+#include "engine/serial/parsed_files.h"
 #include "game/game_types.h"
 #include "game/level/level_solution.h"
 #include "game/level/score_script.h"
@@ -160,6 +162,39 @@ void BM_SolvedLevel(benchmark::State& state, const std::string& level, bool draw
         benchmark::Counter(frames * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   }
 }
+
+/// Loading the heaviest level's scene in an application started on the start-up
+/// screen: as the first load of the process (the process-wide sprites and parsed
+/// files emptied before each), and again in the application that loaded it before
+/// (a retry). Both include unloading the scene before.
+void BM_LevelSceneLoad(benchmark::State& state, bool first) {
+  const std::string level = "Level61";
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (first) {
+      engine::Sprite::ClearCache();
+      engine::ParsedFiles::Shared().Clear();
+    }
+    engine::AppOptions options;
+    options.headless = true;
+    options.scene = "Startup";
+    options.content = kContent.string();
+    options.logLevel = "error";
+    options.dataDir = (std::filesystem::temp_directory_path() / "vantor_bench_level").string();
+    auto app = std::make_unique<engine::Application>(options, game::Hooks());
+    if (!app->Start() || (!first && !app->runtime().LoadSceneNow(level))) {
+      state.SkipWithError("the scene does not load");
+      return;
+    }
+    state.ResumeTiming();
+    if (!app->runtime().LoadSceneNow(level)) state.SkipWithError("the scene does not load");
+    state.PauseTiming();
+    app.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_LevelSceneLoad, first, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LevelSceneLoad, repeated, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool kSolvedLevelsRegistered = [] {
   for (const std::string& level : SolvedLevels()) {

@@ -25,10 +25,18 @@ std::uint64_t detail::StartableChanges() { return startableChanges.load(std::mem
 void detail::NoteStartableChange() { startableChanges.fetch_add(1, std::memory_order_relaxed); }
 
 int detail::ComponentTypeIndex(const std::type_info& type) {
+  // Each component made asks once. Most asks are answered by the address of the
+  // type's record, without hashing its name or taking the lock; the shared table
+  // by type stays the authority (a type may have two records where code is
+  // loaded separately).
+  thread_local std::unordered_map<const std::type_info*, int> byAddress;
+  if (auto it = byAddress.find(&type); it != byAddress.end()) return it->second;
   static std::mutex mutex;
   static std::unordered_map<std::type_index, int> indices;
   std::lock_guard lock(mutex);
-  return indices.emplace(type, static_cast<int>(indices.size())).first->second;
+  const int index = indices.emplace(type, static_cast<int>(indices.size())).first->second;
+  byAddress.emplace(&type, index);
+  return index;
 }
 
 Component::~Component() = default;

@@ -353,6 +353,9 @@ std::unique_ptr<Scene> Runtime::Stage(const std::string& name) {
 void Runtime::UnloadActive() {
   UnloadCreated();
   for (auto& s : systems_) s->SceneUnloading(*this, *active_);
+  // The whole scene goes: its typed views are gathered again only if a destroy
+  // hook asks for one, instead of following every component out one by one.
+  active_->MarkViewsStale();
   for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(*root);
   // Objects made by OnDestroy hooks of the old scene go with it too.
   for (const auto& o : active_->objects())

@@ -5,6 +5,7 @@
 #include "engine/serial/binding.h"
 #include "engine/serial/inspect.h"
 #include "engine/serial/instantiate.h"
+#include "engine/serial/parsed_files.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,95 @@ TEST_F(ContentTest, SavedFuzzScenesAreRefusedWithOneErrorLine) {
                                                                      {"type": "Probe", "label": "x"}]}]})",
                  "edge.json"));
   EXPECT_TRUE(h.log.At(engine::LogLevel::Error).empty());
+}
+
+// The process keeps what it parsed; a file written anew, even at once and to the
+// same length (within one tick of its modification time), is read from its new text.
+TEST_F(ContentTest, AParsedFileServesUntilItsBytesChange) {
+  engine::ParsedFiles files;
+  const auto path = content_ / "scenes" / "Doc.json";
+  struct Step {
+    const char* what;
+    const char* text;  // nullptr: the file is removed
+    engine::ParsedFiles::Result::State state;
+    bool parsedAgain;
+    int value;  // of "v" when parsed
+  };
+  const std::vector<Step> steps = {
+      {"first read", R"({"v": 1})", engine::ParsedFiles::Result::State::Parsed, true, 1},
+      {"written again unchanged", R"({"v": 1})", engine::ParsedFiles::Result::State::Parsed, false, 1},
+      {"same length, new value", R"({"v": 2})", engine::ParsedFiles::Result::State::Parsed, true, 2},
+      {"broken", R"({"v": 2)", engine::ParsedFiles::Result::State::Malformed, true, 0},
+      {"mended", R"({"v": 4})", engine::ParsedFiles::Result::State::Parsed, true, 4},
+      {"removed", nullptr, engine::ParsedFiles::Result::State::Missing, false, 0},
+      {"back with a new value", R"({"v": 3})", engine::ParsedFiles::Result::State::Parsed, true, 3},
+  };
+  std::shared_ptr<const nlohmann::json> last;
+  for (const Step& step : steps) {
+    if (step.text) Write("scenes/Doc.json", step.text);
+    else std::filesystem::remove(path);
+    const size_t before = files.parses();
+    const engine::ParsedFiles::Result read = files.Read(path);
+    EXPECT_EQ(read.state, step.state) << step.what;
+    EXPECT_EQ(files.parses() > before, step.parsedAgain) << step.what;
+    if (step.state != engine::ParsedFiles::Result::State::Parsed) {
+      EXPECT_EQ(read.doc, nullptr) << step.what;
+      continue;
+    }
+    ASSERT_NE(read.doc, nullptr) << step.what;
+    EXPECT_EQ(read.doc->at("v").get<int>(), step.value) << step.what;
+    if (!step.parsedAgain) {
+      EXPECT_EQ(read.doc, last) << step.what << ": the kept document itself";
+    }
+    last = read.doc;
+  }
+}
+
+TEST_F(ContentTest, ASceneOrTemplateWrittenAgainLoadsFromItsNewText) {
+  const auto room = [&](const char* label, const char* tmpl) {
+    Write("scenes/Room.json", std::string(R"({"name": "Room", "objects": [{"id": "a", "components": [)") +
+                                  R"({"type": "Probe", "label": ")" + label + R"("}]}, {"id": "t", "template": ")" +
+                                  tmpl + R"("}]})");
+  };
+  const auto label = [&](const char* id) {
+    engine::GameObject* go = h.Find(id);
+    return go && go->GetComponent<Probe>() ? go->GetComponent<Probe>()->label : std::string("(none)");
+  };
+  room("one", "Pair");
+  ASSERT_TRUE(h.LoadScene("Room"));
+  EXPECT_EQ(label("a"), "one");
+  EXPECT_EQ(label("t"), "root");
+  room("two", "Pair");  // at once, same length
+  ASSERT_TRUE(h.LoadScene("Room"));
+  EXPECT_EQ(label("a"), "two");
+  ASSERT_TRUE(h.LoadScene("Room"));
+  EXPECT_EQ(label("a"), "two") << "loaded again from the kept document";
+
+  h.log.Clear();
+  Write("scenes/Room.json", R"({"name": "Room", "objects": [)");
+  EXPECT_FALSE(h.LoadScene("Room"));
+  EXPECT_EQ(h.log.At(engine::LogLevel::Error), (std::vector<std::string>{"scenes/Room.json: does not parse as JSON"}));
+  room("six", "Pare");
+  h.log.Clear();
+  EXPECT_FALSE(h.LoadScene("Room")) << "the missing template refuses the file";
+  EXPECT_EQ(h.log.At(engine::LogLevel::Error),
+            (std::vector<std::string>{"scenes/Room.json: object 't', field 'template': unknown template 'Pare' "
+                                      "(templates/Pare.json does not exist)"}));
+
+  // A loader keeps the templates it built; a later loader of the process (a new run)
+  // builds a changed template file from its new text.
+  Write("templates/Pair.json", R"({"name": "Pair", "objects": [
+      {"id": "root", "name": "Pair", "tag": "Monster", "components": [
+        {"type": "Probe", "label": "toor", "other": {"ref": "kid"}}],
+       "children": [{"id": "kid", "components": [{"type": "Probe", "label": "kid"}]}]}]})");
+  room("ten", "Pair");
+  ASSERT_TRUE(h.LoadScene("Room"));
+  EXPECT_EQ(label("t"), "root") << "this loader's template store";
+  engine::ContentLoader later(content_);
+  engine::GameObject* pair = later.Template("Pair");
+  ASSERT_NE(pair, nullptr);
+  ASSERT_NE(pair->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(pair->GetComponent<Probe>()->label, "toor");
 }
 
 TEST_F(ContentTest, TemplateEntriesOverrideFieldsAndKeepInternalReferences) {
