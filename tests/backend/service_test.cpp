@@ -671,9 +671,10 @@ TEST_P(ServiceTest, ASubmissionTheStoreRefusesFailsAloneAmongConcurrentOnes) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      // Player 0 only ever sends the refused value; the others mean to reach 100.
+      // Player 0 only ever sends the refused value (a few times: SQLite reports the
+      // refusal as a constraint, which is tried again for a while); the others mean to reach 100.
       const std::int32_t value = t == 0 ? 13 : 100;
-      for (int round = 0; round < 20; ++round) {
+      for (int round = 0; round < (t == 0 ? 3 : 20); ++round) {
         bool failed = false;
         try {
           failed = !service_
