@@ -193,8 +193,9 @@ void BM_LevelSceneLoad(benchmark::State& state, bool first) {
     state.ResumeTiming();
   }
 }
-BENCHMARK_CAPTURE(BM_LevelSceneLoad, first, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_LevelSceneLoad, repeated, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: each iteration's untimed start-up costs far more than the timed load.
+BENCHMARK_CAPTURE(BM_LevelSceneLoad, first, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK_CAPTURE(BM_LevelSceneLoad, repeated, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 const bool kSolvedLevelsRegistered = [] {
   for (const std::string& level : SolvedLevels()) {
