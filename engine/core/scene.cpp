@@ -45,6 +45,9 @@ void Scene::Register(Component& component) {
   if (component.As<Transform>()) return;  // transforms have no moments
   component.slot_ = components_.size();
   components_.push_back(&component);
+  for (int m = 0; m < kFrameMoments; ++m)
+    if (!momentSlots_[m].stale && (component.frameMoments() & (1 << m)))
+      momentSlots_[m].slots.push_back(component.slot_);
   detail::NoteStartableChange();
   for (auto& [type, view] : views_)
     if (!view->stale) view->Add(component);
@@ -52,6 +55,24 @@ void Scene::Register(Component& component) {
 
 void Scene::MarkViewsStale() {
   for (auto& [type, view] : views_) view->stale = true;
+  MarkMomentsStale();
+}
+
+void Scene::MarkMomentsStale() {
+  for (MomentSlots& m : momentSlots_) m.stale = true;
+}
+
+const std::vector<size_t>& Scene::SlotsWith(std::uint8_t moment) {
+  int m = 0;
+  while (m + 1 < kFrameMoments && !(moment & (1 << m))) ++m;
+  MomentSlots& list = momentSlots_[m];
+  if (list.stale) {
+    list.slots.clear();
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (components_[i] && (components_[i]->frameMoments() & moment)) list.slots.push_back(i);
+    list.stale = false;
+  }
+  return list.slots;
 }
 
 void Scene::Unregister(Component& component) {
@@ -136,6 +157,7 @@ void Scene::Sweep() {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     holes_ = 0;
+    MarkMomentsStale();
   }
 }
 

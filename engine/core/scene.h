@@ -169,6 +169,19 @@ class Scene {
   };
   void MarkViewsStale();
   TypeSlots<ViewBase> views_;
+
+  // Per frame moment (bit i of detail::FrameMoment), the slots in components_ of the components
+  // whose type has code for it, ascending: the moment's pass visits no one else. Additions
+  // follow one by one; a compaction or a bulk move marks them stale.
+  struct MomentSlots {
+    std::vector<size_t> slots;
+    bool stale = true;
+  };
+  static constexpr int kFrameMoments = 3;
+  MomentSlots momentSlots_[kFrameMoments];
+  /// The slots of the components with `moment` (one detail::FrameMoment bit), brought up to date.
+  const std::vector<size_t>& SlotsWith(std::uint8_t moment);
+  void MarkMomentsStale();
 };
 
 }  // namespace engine

@@ -40,14 +40,17 @@ void InputAxes::Load(const AxisSettings& settings) {
   }
 }
 
-float InputAxes::ReadRaw(const InputAxis& a, const InputState& state) {
+float InputAxes::ReadRaw(const InputAxis& a, const InputState& state, Idle idle) {
   float v = 0;
   switch (a.type) {
     case InputAxis::Type::KeyOrMouseButton: {
-      const bool positive = (!a.positiveButton.empty() && state.GetKey(a.positiveButton)) ||
-                            (!a.altPositiveButton.empty() && state.GetKey(a.altPositiveButton));
-      const bool negative = (!a.negativeButton.empty() && state.GetKey(a.negativeButton)) ||
-                            (!a.altNegativeButton.empty() && state.GetKey(a.altNegativeButton));
+      // With nothing held (most frames) no name needs looking up.
+      const bool positive = idle.noKey ? false
+                                       : ((!a.positiveButton.empty() && state.GetKey(a.positiveButton)) ||
+                                          (!a.altPositiveButton.empty() && state.GetKey(a.altPositiveButton)));
+      const bool negative = idle.noKey ? false
+                                       : ((!a.negativeButton.empty() && state.GetKey(a.negativeButton)) ||
+                                          (!a.altNegativeButton.empty() && state.GetKey(a.altNegativeButton)));
       v = (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
       break;
     }
@@ -61,7 +64,9 @@ float InputAxes::ReadRaw(const InputAxis& a, const InputState& state) {
     }
     case InputAxis::Type::JoystickAxis: {
       float pad = 0;
-      if (a.joyNum > 0) {
+      if (idle.noPad) {
+        // No pad: every axis of every slot reads 0.
+      } else if (a.joyNum > 0) {
         pad = state.JoystickAxis(a.joyNum, a.axis);
       } else {
         // Slots past the pads opened so far read 0.
@@ -79,8 +84,9 @@ float InputAxes::ReadRaw(const InputAxis& a, const InputState& state) {
 }
 
 void InputAxes::Update(const InputState& state, float dt) {
+  const Idle idle{!state.anyKey(), !state.anyJoystickConnected()};
   for (Entry& e : entries_) {
-    e.raw = ReadRaw(e.axis, state);
+    e.raw = ReadRaw(e.axis, state, idle);
     if (e.axis.type != InputAxis::Type::KeyOrMouseButton) {
       e.value = e.raw;
       continue;

@@ -41,7 +41,12 @@ class InputAxes {
 
   /// The entries of `name`, or nullptr with one error line per name and run.
   const std::vector<size_t>* Find(const std::string& name, const char* what) const;
-  static float ReadRaw(const InputAxis& axis, const InputState& state);
+  // What the state of this frame leaves out: no key or button held, no pad connected.
+  struct Idle {
+    bool noKey = false;
+    bool noPad = false;
+  };
+  static float ReadRaw(const InputAxis& axis, const InputState& state, Idle idle);
 
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::vector<size_t>> byName_;
