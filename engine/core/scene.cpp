@@ -65,14 +65,22 @@ void Scene::MarkMomentsStale() {
 const std::vector<size_t>& Scene::SlotsWith(std::uint8_t moment) {
   int m = 0;
   while (m + 1 < kFrameMoments && !(moment & (1 << m))) ++m;
-  MomentSlots& list = momentSlots_[m];
-  if (list.stale) {
-    list.slots.clear();
-    for (size_t i = 0; i < components_.size(); ++i)
-      if (components_[i] && (components_[i]->frameMoments() & moment)) list.slots.push_back(i);
-    list.stale = false;
+  if (momentSlots_[m].stale) {
+    // Every stale list in one walk: a compaction makes them all stale at once.
+    bool stale[kFrameMoments];
+    for (int k = 0; k < kFrameMoments; ++k) {
+      stale[k] = momentSlots_[k].stale;
+      if (stale[k]) momentSlots_[k].slots.clear();
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+      if (!components_[i]) continue;
+      const std::uint8_t has = components_[i]->frameMoments();
+      for (int k = 0; k < kFrameMoments; ++k)
+        if (stale[k] && (has & (1 << k))) momentSlots_[k].slots.push_back(i);
+    }
+    for (MomentSlots& list : momentSlots_) list.stale = false;
   }
-  return list.slots;
+  return momentSlots_[m].slots;
 }
 
 void Scene::Unregister(Component& component) {

@@ -34,7 +34,10 @@ std::vector<const std::string*> Buttons(const InputAxis& a) {
 void InputAxes::Load(const AxisSettings& settings) {
   entries_.clear();
   byName_.clear();
+  atRest_ = false;
+  negativeGravity_ = false;
   for (const InputAxis& axis : settings.axes()) {
+    if (axis.gravity < 0) negativeGravity_ = true;
     byName_[axis.name].push_back(entries_.size());
     entries_.push_back({axis, 0, 0});
   }
@@ -85,6 +88,10 @@ float InputAxes::ReadRaw(const InputAxis& a, const InputState& state, Idle idle)
 
 void InputAxes::Update(const InputState& state, float dt) {
   const Idle idle{!state.anyKey(), !state.anyJoystickConnected()};
+  const bool still = idle.noKey && idle.noPad && state.pointerDelta() == Vector2{0, 0} && state.scrollDelta() == 0;
+  // Every axis at rest and nothing that moves one: this update would leave them all at 0.
+  if (still && atRest_ && dt >= 0) return;
+  bool rest = still && !negativeGravity_;
   for (Entry& e : entries_) {
     e.raw = ReadRaw(e.axis, state, idle);
     if (e.axis.type != InputAxis::Type::KeyOrMouseButton) {
@@ -98,6 +105,12 @@ void InputAxes::Update(const InputState& state, float dt) {
       e.value = MoveTowards(e.value, 0, e.axis.gravity * dt);
     }
   }
+  for (const Entry& e : entries_)
+    if (!rest || e.value != 0 || e.raw != 0) {
+      rest = false;
+      break;
+    }
+  atRest_ = rest;
 }
 
 const std::vector<size_t>* InputAxes::Find(const std::string& name, const char* what) const {

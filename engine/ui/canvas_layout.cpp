@@ -10,14 +10,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
 
 template <class T>
-T* Active(const GameObject& go) {
-  T* c = go.GetComponent<T>();
+T* Active(T* c) {
   return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+void AppendBits(std::vector<std::uint32_t>& out, float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  out.push_back(bits);
+}
+
+void AppendBits(std::vector<std::uint32_t>& out, Vector2 v) {
+  AppendBits(out, v.x);
+  AppendBits(out, v.y);
 }
 
 float& Along(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -39,9 +50,9 @@ void CanvasLayout::Collect(const Canvas& canvas) {
     node.rt = e.rect;
     node.rect = node.rt ? &node.rt->rect_ : &rootRect_;
     node.parent = e.parent < 0 ? -1 : nodeOf_[static_cast<size_t>(e.parent)];
-    node.group = Active<LayoutGroup>(*e.object);
-    node.fitter = Active<ContentSizeFitter>(*e.object);
-    node.element = Active<LayoutElement>(*e.object);
+    node.group = Active(e.group);
+    node.fitter = Active(e.fitter);
+    node.element = Active(e.layoutElement);
     node.graphics = &e.graphics;
     if (node.parent >= 0) {
       Node& parent = nodes_[static_cast<size_t>(node.parent)];
@@ -171,9 +182,63 @@ void CanvasLayout::Arrange(Node& node, int axis) {
   }
 }
 
+bool CanvasLayout::ReadsAsBefore(Canvas& canvas, const Rect& canvasRect) {
+  const std::vector<Canvas::Element>& elements = canvas.elements();
+  std::vector<std::uint32_t>& key = inputs_;
+  key.clear();
+  key.push_back(static_cast<std::uint32_t>(canvas.gatheredAt_));
+  key.push_back(static_cast<std::uint32_t>(canvas.gatheredAt_ >> 32));
+  AppendBits(key, canvasRect.min);
+  AppendBits(key, canvasRect.size);
+  for (const Canvas::Element& e : elements) {
+    const bool drawn = e.drawn();
+    key.push_back(drawn ? 1 : 0);
+    if (!drawn) continue;
+    // Groups and fitters read sizes (a text's) that the rectangles do not show.
+    if (Active(e.group) || Active(e.fitter)) {
+      canvas.laidOutFrom_.clear();
+      return false;
+    }
+    if (!e.rect) continue;
+    const RectTransform& rt = *e.rect;
+    AppendBits(key, rt.anchorMin);
+    AppendBits(key, rt.anchorMax);
+    AppendBits(key, rt.pivot);
+    AppendBits(key, rt.anchoredPosition);
+    AppendBits(key, rt.sizeDelta);
+  }
+  if (key == canvas.laidOutFrom_) return true;
+  canvas.laidOutFrom_.swap(key);
+  return false;
+}
+
+void CanvasLayout::PlaceTransforms(Canvas& canvas) {
+  const float scale = canvas.scaleFactor();
+  for (const Canvas::Element& e : canvas.elements()) {
+    if (!e.drawn() || !e.rect) continue;
+    RectTransform& rt = *e.rect;
+    const Vector2 pivot = (rt.rect_.min + rt.rect_.size * rt.pivot) * scale;
+    Transform& t = rt.transform();
+    // Reading the world position walks the parents' matrices; skip it while nothing moved.
+    if (rt.placedPivot_ == pivot && rt.placedVersion_ == t.version()) continue;
+    const Vector3 at = t.position();
+    if (std::abs(at.x - pivot.x) > 1e-4f || std::abs(at.y - pivot.y) > 1e-4f) t.SetPosition({pivot.x, pivot.y, at.z});
+    rt.placedPivot_ = pivot;
+    rt.placedVersion_ = t.version();
+  }
+}
+
 void CanvasLayout::Run(Canvas& canvas) {
+  const Rect canvasRect = canvas.rect();
+  // Rectangles only follow anchors: with every one of them as the last layout read it, that
+  // layout's rectangles stand. The transforms are still checked (something may move one).
+  if (!ReadsAsBefore(canvas, canvasRect)) Lay(canvas, canvasRect);
+  PlaceTransforms(canvas);
+}
+
+void CanvasLayout::Lay(Canvas& canvas, const Rect& canvasRect) {
   Collect(canvas);
-  *nodes_[0].rect = canvas.rect();
+  *nodes_[0].rect = canvasRect;
   for (size_t i = 1; i < nodes_.size(); ++i)
     *nodes_[i].rect = nodes_[i].rt->RectIn(*nodes_[static_cast<size_t>(nodes_[i].parent)].rect);
   for (int axis = 0; axis < 2; ++axis) {
@@ -189,19 +254,6 @@ void CanvasLayout::Run(Canvas& canvas) {
       Place(node, axis);
       if (node.group) Arrange(node, axis);
     }
-  }
-  const float scale = canvas.scaleFactor();
-  for (Node& node : nodes_) {
-    if (!node.rt) continue;
-    RectTransform& rt = *node.rt;
-    const Vector2 pivot = (node.rect->min + node.rect->size * rt.pivot) * scale;
-    Transform& t = rt.transform();
-    // Reading the world position walks the parents' matrices; skip it while nothing moved.
-    if (rt.placedPivot_ == pivot && rt.placedVersion_ == t.version()) continue;
-    const Vector3 at = t.position();
-    if (std::abs(at.x - pivot.x) > 1e-4f || std::abs(at.y - pivot.y) > 1e-4f) t.SetPosition({pivot.x, pivot.y, at.z});
-    rt.placedPivot_ = pivot;
-    rt.placedVersion_ = t.version();
   }
 }
 
