@@ -182,3 +182,15 @@ void PhysicsWorld2D::Deliver(const ContactEvent& e, bool sideA) {
 }
 
 }  // namespace engine
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Box2D times every step, island solve and time-of-impact search for its profile
+// (b2World::GetProfile), which the engine never reads. On Linux each of those
+// timers is a gettimeofday call, about a tenth of a busy level's frame on a
+// virtual machine. The library calls its timer through the dynamic linker, so
+// these definitions take the place of its own: the profile reads zero and the
+// simulation does not change.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
