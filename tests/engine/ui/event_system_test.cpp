@@ -168,6 +168,7 @@ TEST_F(EventSystemTest, APanelMovedOverAStillPointerTakesItAndGivesItBack) {
     std::function<void()> apply;
     Events expected;
   };
+  // Colliders get their events before the UI does (both in step 3).
   const Step steps[] = {
       {"the panel moved over the pointer",
        [&] {
@@ -178,7 +179,7 @@ TEST_F(EventSystemTest, APanelMovedOverAStillPointerTakesItAndGivesItBack) {
        [&] {
          rt.anchoredPosition = {0, 0};
        },
-       {"Panel:exit", "Box:mouseEnter", "Box:mouseDown"}},
+       {"Box:mouseEnter", "Panel:exit", "Box:mouseDown"}},
       {"the panel grown over the pointer",
        [&] {
          rt.sizeDelta = {1200, 800};
