@@ -57,8 +57,14 @@ std::vector<Canvas*> Canvas::InDrawOrder(const std::vector<Scene*>& scenes) {
     for (Canvas* canvas : scene->ComponentsOf<Canvas>())
       if (canvas->isActiveAndEnabled()) out.push_back(canvas);
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // A handful of canvases: sorted in place, equal orders keeping scene order (as a stable
+  // sort leaves them), without the buffer std::stable_sort takes.
+  for (size_t i = 1; i < out.size(); ++i) {
+    Canvas* c = out[i];
+    size_t j = i;
+    for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j) out[j] = out[j - 1];
+    out[j] = c;
+  }
   return out;
 }
 

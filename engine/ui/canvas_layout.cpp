@@ -20,16 +20,15 @@ T* Active(T* c) {
   return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
-void AppendBits(std::vector<std::uint32_t>& out, float v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  out.push_back(bits);
-}
-
-void AppendBits(std::vector<std::uint32_t>& out, Vector2 v) {
-  AppendBits(out, v.x);
-  AppendBits(out, v.y);
-}
+/// Writes the bits of floats one after another.
+struct BitsWriter {
+  std::uint32_t* at;
+  void Put(float v) { std::memcpy(at++, &v, sizeof v); }
+  void Put(Vector2 v) {
+    Put(v.x);
+    Put(v.y);
+  }
+};
 
 float& Along(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Along(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -185,14 +184,18 @@ void CanvasLayout::Arrange(Node& node, int axis) {
 bool CanvasLayout::ReadsAsBefore(Canvas& canvas, const Rect& canvasRect) {
   const std::vector<Canvas::Element>& elements = canvas.elements();
   std::vector<std::uint32_t>& key = inputs_;
-  key.clear();
-  key.push_back(static_cast<std::uint32_t>(canvas.gatheredAt_));
-  key.push_back(static_cast<std::uint32_t>(canvas.gatheredAt_ >> 32));
-  AppendBits(key, canvasRect.min);
-  AppendBits(key, canvasRect.size);
+  // At most: the gathering, the canvas's rectangle, then per element whether it is drawn and
+  // its ten numbers.
+  constexpr size_t kPerElement = 11;
+  key.resize(6 + elements.size() * kPerElement);
+  key[0] = static_cast<std::uint32_t>(canvas.gatheredAt_);
+  key[1] = static_cast<std::uint32_t>(canvas.gatheredAt_ >> 32);
+  BitsWriter out{key.data() + 2};
+  out.Put(canvasRect.min);
+  out.Put(canvasRect.size);
   for (const Canvas::Element& e : elements) {
     const bool drawn = e.drawn();
-    key.push_back(drawn ? 1 : 0);
+    *out.at++ = drawn ? 1 : 0;
     if (!drawn) continue;
     // Groups and fitters read sizes (a text's) that the rectangles do not show.
     if (Active(e.group) || Active(e.fitter)) {
@@ -201,19 +204,19 @@ bool CanvasLayout::ReadsAsBefore(Canvas& canvas, const Rect& canvasRect) {
     }
     if (!e.rect) continue;
     const RectTransform& rt = *e.rect;
-    AppendBits(key, rt.anchorMin);
-    AppendBits(key, rt.anchorMax);
-    AppendBits(key, rt.pivot);
-    AppendBits(key, rt.anchoredPosition);
-    AppendBits(key, rt.sizeDelta);
+    out.Put(rt.anchorMin);
+    out.Put(rt.anchorMax);
+    out.Put(rt.pivot);
+    out.Put(rt.anchoredPosition);
+    out.Put(rt.sizeDelta);
   }
+  key.resize(static_cast<size_t>(out.at - key.data()));
   if (key == canvas.laidOutFrom_) return true;
   canvas.laidOutFrom_.swap(key);
   return false;
 }
 
-void CanvasLayout::PlaceTransforms(Canvas& canvas) {
-  const float scale = canvas.scaleFactor();
+void CanvasLayout::PlaceTransforms(Canvas& canvas, float scale) {
   for (const Canvas::Element& e : canvas.elements()) {
     if (!e.drawn() || !e.rect) continue;
     RectTransform& rt = *e.rect;
@@ -229,11 +232,13 @@ void CanvasLayout::PlaceTransforms(Canvas& canvas) {
 }
 
 void CanvasLayout::Run(Canvas& canvas) {
-  const Rect canvasRect = canvas.rect();
+  // As Canvas::rect() has it, with the scale worked out once.
+  const float scale = canvas.scaleFactor();
+  const Rect canvasRect{{0, 0}, Canvas::ScreenSize() / scale};
   // Rectangles only follow anchors: with every one of them as the last layout read it, that
   // layout's rectangles stand. The transforms are still checked (something may move one).
   if (!ReadsAsBefore(canvas, canvasRect)) Lay(canvas, canvasRect);
-  PlaceTransforms(canvas);
+  PlaceTransforms(canvas, scale);
 }
 
 void CanvasLayout::Lay(Canvas& canvas, const Rect& canvasRect) {

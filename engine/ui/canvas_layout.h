@@ -44,7 +44,7 @@ class CanvasLayout {
   /// The full layout: every drawn element's rectangle.
   void Lay(Canvas& canvas, const Rect& canvasRect);
   /// Keeps each drawn element's Transform at its pivot, in screen pixels.
-  void PlaceTransforms(Canvas& canvas);
+  void PlaceTransforms(Canvas& canvas, float scale);
   /// Lists the drawn elements of `canvas` as nodes, parents first.
   void Collect(const Canvas& canvas);
   void Preferred(Node& node, int axis);
