@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,38 +207,104 @@ class PostgresConnection : public SqlConnection {
   // Each statement and then a sync, so that each commits before the next starts;
   // all answers are read after sending everything.
   std::vector<bool> RunEach(std::span<SqlStatement* const> statements) override {
-    if (PQenterPipelineMode(connection_) != 1) throw DatabaseError("cannot pipeline: " + Message());
-    // Whatever goes wrong half-way leaves answers unread: the connection is then replaced.
-    lost_ = true;
+    Pipeline pipeline(*this);
     for (SqlStatement* statement : statements) {
-      if (!static_cast<PostgresStatement*>(statement)->Send() || PQpipelineSync(connection_) != 1) {
-        throw DatabaseError("cannot send a statement: " + Message());
-      }
+      pipeline.Send(*statement);
+      pipeline.Sync();
     }
-    if (PQflush(connection_) != 0) throw DatabaseError("cannot send the statements: " + Message());
+    pipeline.Flush();
     std::vector<bool> rows;
-    Result failed;
     for (SqlStatement* statement : statements) {
-      Result result(PQgetResult(connection_));
-      if (!result) throw DatabaseError("the connection was lost: " + Message());
-      ExecStatusType status = PQresultStatus(result.get());
-      rows.push_back(status == PGRES_TUPLES_OK && PQntuples(result.get()) > 0);
-      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !failed) failed = std::move(result);
-      while (PGresult* rest = PQgetResult(connection_)) PQclear(rest);
-      Result sync(PQgetResult(connection_));
-      if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
-        throw DatabaseError("the connection was lost: " + Message());
-      }
+      rows.push_back(pipeline.Read());
+      pipeline.ReadSync();
       statement->Reset();
     }
-    if (PQexitPipelineMode(connection_) != 1) throw DatabaseError("cannot leave the pipeline: " + Message());
-    lost_ = false;
-    if (failed) ThrowFailure(connection_, failed.get());
+    pipeline.Finish();
+    return rows;
+  }
+
+  // The uses with no sync between them (the extended protocol then runs them as
+  // one implicit transaction, committed at the sync), then `after` as RunEach.
+  std::vector<bool> RunTogether(SqlStatement& statement, std::size_t uses,
+                                const std::function<void(SqlStatement&, std::size_t)>& bind,
+                                std::span<SqlStatement* const> after) override {
+    Pipeline pipeline(*this);
+    for (std::size_t i = 0; i < uses; ++i) {
+      bind(statement, i);
+      pipeline.Send(statement);
+    }
+    statement.Reset();
+    pipeline.Sync();
+    for (SqlStatement* next : after) {
+      pipeline.Send(*next);
+      pipeline.Sync();
+    }
+    pipeline.Flush();
+    std::vector<bool> rows;
+    for (std::size_t i = 0; i < uses; ++i) rows.push_back(pipeline.Read());
+    pipeline.ReadSync();
+    for (SqlStatement* next : after) {
+      pipeline.Read();
+      pipeline.ReadSync();
+      next->Reset();
+    }
+    pipeline.Finish();
     return rows;
   }
 
  private:
   std::string Message() const { return PQerrorMessage(connection_); }
+
+  // One exchange in libpq's pipeline mode: statements sent, then every answer read.
+  // Whatever goes wrong half-way leaves answers unread: the connection is then
+  // marked lost, to be replaced. Finish() throws the first statement's failure.
+  class Pipeline {
+   public:
+    explicit Pipeline(PostgresConnection& owner) : owner_(owner), connection_(owner.connection_) {
+      if (PQenterPipelineMode(connection_) != 1) throw DatabaseError("cannot pipeline: " + owner_.Message());
+      owner_.lost_ = true;
+    }
+    void Send(SqlStatement& statement) {
+      if (!static_cast<PostgresStatement&>(statement).Send()) {
+        throw DatabaseError("cannot send a statement: " + owner_.Message());
+      }
+    }
+    void Sync() {
+      if (PQpipelineSync(connection_) != 1) throw DatabaseError("cannot send a statement: " + owner_.Message());
+    }
+    void Flush() {
+      if (PQflush(connection_) != 0) throw DatabaseError("cannot send the statements: " + owner_.Message());
+    }
+    // The answer of the next statement sent; true when it gave a row. A statement
+    // skipped after an earlier failure in its transaction gives none.
+    bool Read() {
+      Result result(PQgetResult(connection_));
+      if (!result) throw DatabaseError("the connection was lost: " + owner_.Message());
+      ExecStatusType status = PQresultStatus(result.get());
+      const bool row = status == PGRES_TUPLES_OK && PQntuples(result.get()) > 0;
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_PIPELINE_ABORTED && !failed_) {
+        failed_ = std::move(result);
+      }
+      while (PGresult* rest = PQgetResult(connection_)) PQclear(rest);
+      return row;
+    }
+    void ReadSync() {
+      Result sync(PQgetResult(connection_));
+      if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
+        throw DatabaseError("the connection was lost: " + owner_.Message());
+      }
+    }
+    void Finish() {
+      if (PQexitPipelineMode(connection_) != 1) throw DatabaseError("cannot leave the pipeline: " + owner_.Message());
+      owner_.lost_ = false;
+      if (failed_) ThrowFailure(connection_, failed_.get());
+    }
+
+   private:
+    PostgresConnection& owner_;
+    PGconn* connection_;
+    Result failed_;
+  };
 
   PGconn* connection_;
   int statements_ = 0;

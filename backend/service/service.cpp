@@ -382,16 +382,24 @@ struct Service::Store {
                                     const std::optional<std::string>& playerId) {
     std::optional<SessionTicket::Digest> digest = SessionTicket::DigestOf(ticket);
     if (!digest) return NotAuthenticated();
+    return AuthenticateDigest(lookUp, *digest, now, titleId, playerId);
+  }
+
+  // The same for a ticket's digest.
+  template <class LookUpInStore>
+  Outcome<Session> AuthenticateDigest(LookUpInStore lookUp, const SessionTicket::Digest& digest, std::int64_t now,
+                                      const std::optional<std::string>& titleId,
+                                      const std::optional<std::string>& playerId) {
     std::optional<LiveSession> live;
     std::string key;
     if (!shared) {
-      key.assign(digest->begin(), digest->end());
+      key.assign(digest.begin(), digest.end());
       std::lock_guard lock(cacheMutex);
       auto cached = sessions.find(key);
       if (cached != sessions.end()) live = cached->second;
     }
     if (!live) {
-      live = lookUp(*digest);
+      live = lookUp(digest);
       if (!live) return NotAuthenticated();
       if (!shared) {
         std::lock_guard lock(cacheMutex);
@@ -422,17 +430,6 @@ struct Service::Store {
     StatementUse use(slot.upsertStatistic);
     slot.BindSubmission(session, update, NextSequence());
     return use->Step();
-  }
-
-  // Shared stores: one submission and the board version's bump after its commit,
-  // both sent at once (one exchange with the store instead of one per step). The
-  // version moves even when the value stayed: a page read again is all that costs.
-  bool SubmitAndBump(Slot& slot, const Session& session, const StatisticUpdate& update) {
-    StatementUse use(slot.upsertStatistic);
-    StatementUse bump(slot.bumpBoardVersion);
-    slot.BindSubmission(session, update, NextSequence());
-    SqlStatement* const statements[] = {slot.upsertStatistic.get(), slot.bumpBoardVersion.get()};
-    return slot.db.RunEach(statements).front();
   }
 
   // Counts board changes; true once every `interval` of them, when the rank log
@@ -619,30 +616,44 @@ class Service::SessionLookups {
 
   void Run(const std::vector<Waiter*>& group) {
     Lease lease(store_);
-    for (std::size_t from = 0; from < group.size(); from += Slot::kMaxSessionsPerLookup) {
-      const std::size_t count = std::min(group.size() - from, Slot::kMaxSessionsPerLookup);
+    std::vector<const SessionTicket::Digest*> digests;
+    std::vector<Found*> found;
+    for (Waiter* waiter : group) {
+      digests.push_back(&waiter->digest);
+      found.push_back(&waiter->found);
+    }
+    Query(*lease, digests, found);
+  }
+
+ public:
+  // The sessions of `digests` and the board version, as of now, into `found` (one
+  // for each digest), in a query per kMaxSessionsPerLookup of them.
+  static void Query(Slot& slot, const std::vector<const SessionTicket::Digest*>& digests,
+                    const std::vector<Found*>& found) {
+    for (std::size_t from = 0; from < digests.size(); from += Slot::kMaxSessionsPerLookup) {
+      const std::size_t count = std::min(digests.size() - from, Slot::kMaxSessionsPerLookup);
       std::size_t parameters = 0;
-      StatementUse use(lease->SessionsStatement(count, parameters));
+      StatementUse use(slot.SessionsStatement(count, parameters));
       for (std::size_t i = 0; i < parameters; ++i) {
-        use->Bind(static_cast<int>(i + 1), group[from + std::min(i, count - 1)]->digest);
+        use->Bind(static_cast<int>(i + 1), *digests[from + std::min(i, count - 1)]);
       }
       while (use->Step()) {
         const auto version = static_cast<std::uint64_t>(use->Int(0));
-        for (std::size_t i = from; i < from + count; ++i) group[i]->found.boardVersion = version;
+        for (std::size_t i = from; i < from + count; ++i) found[i]->boardVersion = version;
         if (use->IsNull(1)) continue;
         const std::string digest = use->Blob(1);
         for (std::size_t i = from; i < from + count; ++i) {
-          Waiter& waiter = *group[i];
-          if (digest.size() != waiter.digest.size() ||
-              std::memcmp(digest.data(), waiter.digest.data(), digest.size()) != 0) {
+          const SessionTicket::Digest& wanted = *digests[i];
+          if (digest.size() != wanted.size() || std::memcmp(digest.data(), wanted.data(), digest.size()) != 0) {
             continue;
           }
-          waiter.found.live = Store::LiveSession{{use->Text(2), use->Text(3), version}, use->Int(4)};
+          found[i]->live = Store::LiveSession{{use->Text(2), use->Text(3), version}, use->Int(4)};
         }
       }
     }
   }
 
+ private:
   Store& store_;
   std::mutex mutex_;
   std::condition_variable done_;
@@ -747,6 +758,7 @@ Service::Service(const std::string& address, ServiceOptions options)
   if (store_->shared) {
     buckets_ = std::make_unique<StoreBuckets>(*this);
     lookups_ = std::make_unique<SessionLookups>(*store_);
+    submissions_ = std::make_unique<SubmissionGroups>(*this);
   } else if (options_.backgroundCheckpoints) {
     store_->idle.front()->db.Execute("PRAGMA wal_autocheckpoint=0");
     checkpointer_ = std::make_unique<WalCheckpointer>(address, std::chrono::milliseconds(500));
@@ -786,6 +798,181 @@ auto Service::Retrying(Work work) {
     std::this_thread::sleep_for(std::chrono::microseconds(randombytes_uniform(ceiling)));
   }
 }
+
+// Shared stores: the submissions of concurrent requests, checked and written
+// together: one query looks up the sessions of a group of requests (as of after
+// the last of them came, like the session lookups of reads), and one transaction
+// writes the submissions of those that may, answered once it is committed, so
+// that the store commits, and waits for its disk, once per group instead of once
+// per request. A group writes its rows in one order (player, then statistic) so
+// that groups of several processes never wait for each other in a circle; the
+// uses of one row keep the order their requests came in. When a group fails for
+// another reason than a lost race, its requests run again one by one, so that one
+// request's failure fails only that request.
+class Service::SubmissionGroups {
+ public:
+  explicit SubmissionGroups(Service& service) : service_(service) {}
+
+  // Applies the request's updates for the session of `digest`, all or none, once
+  // the session allows it and `valid` holds; how many changed a board.
+  Outcome<int> Apply(const SessionTicket::Digest& digest, std::int64_t now, const UpdateStatisticsRequest& request,
+                     Status valid) {
+    Waiter me{digest, now, request, std::move(valid)};
+    for (std::size_t i = 0; i < request.statistics.size(); ++i) {
+      me.sequences.push_back(service_.store_->NextSequence());
+    }
+    std::unique_lock lock(mutex_);
+    queued_.push_back(&me);
+    while (!me.done) {
+      if (running_ >= kMaxRunning || queued_.front() != &me) {
+        me.wake.wait(lock);
+        continue;
+      }
+      ++running_;
+      std::vector<Waiter*> group = TakeGroup();
+      if (!queued_.empty() && running_ < kMaxRunning) queued_.front()->wake.notify_one();
+      lock.unlock();
+      RunGroup(group);
+      lock.lock();
+      --running_;
+      // Each waiter is woken on its own (a wake-up costs more than the work here),
+      // and the first one queued leads the next group.
+      for (Waiter* waiter : group) {
+        waiter->done = true;
+        if (waiter != &me) waiter->wake.notify_one();
+      }
+      if (!queued_.empty()) queued_.front()->wake.notify_one();
+    }
+    if (me.failure) std::rethrow_exception(me.failure);
+    if (me.refused) return *me.refused;
+    return me.changes;
+  }
+
+ private:
+  // Groups under way at once: the next one forms while one waits for the store.
+  static constexpr int kMaxRunning = 2;
+  // Statements in one group (each request has at most 25).
+  static constexpr std::size_t kMaxUses = 256;
+
+  struct Waiter {
+    Waiter(const SessionTicket::Digest& ticketDigest, std::int64_t time, const UpdateStatisticsRequest& asked,
+           Status check)
+        : digest(ticketDigest), now(time), request(asked), valid(std::move(check)) {}
+    const SessionTicket::Digest& digest;
+    const std::int64_t now;
+    const UpdateStatisticsRequest& request;
+    Status valid;
+    std::vector<std::int64_t> sequences;
+    SessionLookups::Found found;
+    std::optional<Session> session;
+    std::optional<BackendError> refused;
+    int changes = 0;
+    bool done = false;
+    std::exception_ptr failure;
+    std::condition_variable wake;
+  };
+  struct Use {
+    Waiter* waiter;
+    std::size_t update;
+  };
+
+  // The queued requests, oldest first, up to kMaxUses statements and one session
+  // query's worth. Called locked.
+  std::vector<Waiter*> TakeGroup() {
+    std::size_t uses = 0;
+    std::size_t taken = 0;
+    while (taken < queued_.size() && taken < Slot::kMaxSessionsPerLookup &&
+           (taken == 0 || uses + queued_[taken]->request.statistics.size() <= kMaxUses)) {
+      uses += queued_[taken++]->request.statistics.size();
+    }
+    std::vector<Waiter*> group(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(taken));
+    queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(taken));
+    return group;
+  }
+
+  // Never throws: each request of the group ends answered or with its failure.
+  void RunGroup(const std::vector<Waiter*>& group) {
+    std::vector<Waiter*> writers;
+    try {
+      {
+        Lease lease(*service_.store_);
+        std::vector<const SessionTicket::Digest*> digests;
+        std::vector<SessionLookups::Found*> found;
+        for (Waiter* waiter : group) {
+          digests.push_back(&waiter->digest);
+          found.push_back(&waiter->found);
+        }
+        SessionLookups::Query(*lease, digests, found);
+      }
+      for (Waiter* waiter : group) {
+        auto lookUp = [&](const SessionTicket::Digest&) { return waiter->found.live; };
+        Outcome<Session> session = service_.store_->AuthenticateDigest(
+            lookUp, waiter->digest, waiter->now, waiter->request.titleId, waiter->request.playerId);
+        if (!session) {
+          waiter->refused = session.error();
+        } else if (!waiter->valid) {
+          waiter->refused = waiter->valid.error();
+        } else {
+          waiter->session = std::move(session.value());
+          writers.push_back(waiter);
+        }
+      }
+    } catch (...) {
+      for (Waiter* waiter : group) waiter->failure = std::current_exception();
+      return;
+    }
+    if (writers.empty()) return;
+    try {
+      Write(writers);
+      return;
+    } catch (...) {
+      if (writers.size() == 1) {
+        writers.front()->failure = std::current_exception();
+        return;
+      }
+    }
+    for (Waiter* waiter : writers) {
+      try {
+        Write({waiter});
+      } catch (...) {
+        waiter->failure = std::current_exception();
+      }
+    }
+  }
+
+  void Write(const std::vector<Waiter*>& writers) {
+    std::vector<Use> uses;
+    for (Waiter* waiter : writers) {
+      for (std::size_t i = 0; i < waiter->request.statistics.size(); ++i) uses.push_back({waiter, i});
+    }
+    auto update = [](const Use& use) -> const StatisticUpdate& { return use.waiter->request.statistics[use.update]; };
+    std::stable_sort(uses.begin(), uses.end(), [&](const Use& a, const Use& b) {
+      const std::string& aPlayer = a.waiter->session->playerId;
+      const std::string& bPlayer = b.waiter->session->playerId;
+      if (aPlayer != bPlayer) return aPlayer < bPlayer;
+      return update(a).statisticName < update(b).statisticName;
+    });
+    service_.Retrying([&](Slot& slot) {
+      for (Waiter* waiter : writers) waiter->changes = 0;
+      auto bind = [&](SqlStatement&, std::size_t i) {
+        const Use& use = uses[i];
+        slot.BindSubmission(*use.waiter->session, update(use), use.waiter->sequences[use.update]);
+      };
+      // The board version moves after the commit, changed or not: a page read again is all that costs.
+      SqlStatement* const after[] = {slot.bumpBoardVersion.get()};
+      std::vector<bool> changed = slot.db.RunTogether(*slot.upsertStatistic, uses.size(), bind, after);
+      for (std::size_t i = 0; i < uses.size(); ++i) {
+        if (changed[i]) ++uses[i].waiter->changes;
+      }
+      return true;
+    });
+  }
+
+  Service& service_;
+  std::mutex mutex_;
+  std::vector<Waiter*> queued_;
+  int running_ = 0;
+};
 
 std::int64_t Service::Now() const {
   if (options_.clock) return options_.clock();
@@ -1027,10 +1214,7 @@ Outcome<UpdateDisplayNameResult> Service::UpdateDisplayName(std::string_view tic
 Outcome<UpdateStatisticsResult> Service::UpdateStatistics(std::string_view ticket,
                                                           const UpdateStatisticsRequest& request) {
   std::int64_t now = Now();
-  int changes = 0;
-  Outcome<UpdateStatisticsResult> result = Retrying([&](Slot& slot) -> Outcome<UpdateStatisticsResult> {
-    Outcome<Session> session = store_->Authenticate(slot, ticket, now, request.titleId, request.playerId);
-    if (!session) return session.error();
+  auto check = [&]() -> Status {
     if (request.statistics.empty() || request.statistics.size() > kMaxStatisticsPerRequest) {
       return Invalid("statistics must list 1 to 25 updates");
     }
@@ -1039,21 +1223,34 @@ Outcome<UpdateStatisticsResult> Service::UpdateStatistics(std::string_view ticke
         return Invalid("statisticName must be 1 to 50 letters, digits, '_', '-' or '.'");
       }
     }
-    changes = 0;
-    if (store_->shared && request.statistics.size() == 1) {
-      changes = store_->SubmitAndBump(slot, session.value(), request.statistics.front()) ? 1 : 0;
-      return UpdateStatisticsResult{};
-    }
-    Transaction transaction(slot.db);
-    for (const StatisticUpdate& update : request.statistics) {
-      if (store_->Submit(slot, session.value(), update)) ++changes;
-    }
-    transaction.Commit();
-    if (changes > 0) store_->BoardChanged(slot);
-    return UpdateStatisticsResult{};
-  });
-  if (result.ok() && store_->FoldDue(changes, options_.rankFoldInterval)) FoldRanks();
-  return result;
+    return Ok();
+  };
+  int changes = 0;
+  if (store_->shared) {
+    std::optional<SessionTicket::Digest> digest = SessionTicket::DigestOf(ticket);
+    if (!digest) return NotAuthenticated();
+    Outcome<int> applied = submissions_->Apply(*digest, now, request, check());
+    if (!applied) return applied.error();
+    changes = applied.value();
+  } else {
+    Status done = Retrying([&](Slot& slot) -> Status {
+      Outcome<Session> session = store_->Authenticate(slot, ticket, now, request.titleId, request.playerId);
+      if (!session) return session.error();
+      Status valid = check();
+      if (!valid) return valid.error();
+      changes = 0;
+      Transaction transaction(slot.db);
+      for (const StatisticUpdate& update : request.statistics) {
+        if (store_->Submit(slot, session.value(), update)) ++changes;
+      }
+      transaction.Commit();
+      if (changes > 0) store_->BoardChanged(slot);
+      return Ok();
+    });
+    if (!done) return done.error();
+  }
+  if (store_->FoldDue(changes, options_.rankFoldInterval)) FoldRanks();
+  return UpdateStatisticsResult{};
 }
 
 void Service::FoldRanks() {

@@ -116,6 +116,7 @@ class Service {
   class LazyLease;
   class StoreBuckets;
   class SessionLookups;
+  class SubmissionGroups;
 
   // Runs `work` (which opens its own transaction) on a pooled connection, again
   // when it lost a race with another connection.
@@ -142,6 +143,7 @@ class Service {
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::unique_ptr<StoreBuckets> buckets_;
   std::unique_ptr<SessionLookups> lookups_;
+  std::unique_ptr<SubmissionGroups> submissions_;
 };
 
 }  // namespace backend

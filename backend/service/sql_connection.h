@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -113,6 +114,18 @@ class SqlConnection {
   /// each rewound. Throws the first failure; the statements after a failed one
   /// still run.
   virtual std::vector<bool> RunEach(std::span<SqlStatement* const> statements);
+
+  /// Runs `statement` `uses` times as one transaction (`bind(statement, i)` binds
+  /// use i before it goes), then the bound statements of `after` as RunEach does,
+  /// whether or not the transaction failed. PostgreSQL sends all of it in one
+  /// exchange, the transaction at the database's default isolation (read committed
+  /// unless set otherwise), so it suits statements that each read and write the
+  /// newest rows in one go, such as upserts. Tells for each use whether it gave a
+  /// row and leaves the statements rewound. Throws the first failure; then none of
+  /// the uses took effect.
+  virtual std::vector<bool> RunTogether(SqlStatement& statement, std::size_t uses,
+                                        const std::function<void(SqlStatement&, std::size_t)>& bind,
+                                        std::span<SqlStatement* const> after);
 };
 
 inline std::vector<bool> SqlConnection::RunEach(std::span<SqlStatement* const> statements) {
@@ -135,6 +148,37 @@ inline std::vector<bool> SqlConnection::RunEach(std::span<SqlStatement* const> s
       if (!failure) failure = std::current_exception();
     }
     rows.push_back(row);
+  }
+  if (failure) std::rethrow_exception(failure);
+  return rows;
+}
+
+inline std::vector<bool> SqlConnection::RunTogether(SqlStatement& statement, std::size_t uses,
+                                                    const std::function<void(SqlStatement&, std::size_t)>& bind,
+                                                    std::span<SqlStatement* const> after) {
+  std::vector<bool> rows;
+  std::exception_ptr failure;
+  try {
+    Begin();
+    try {
+      for (std::size_t i = 0; i < uses; ++i) {
+        bind(statement, i);
+        rows.push_back(statement.Step());
+        statement.Reset();
+      }
+      Commit();
+    } catch (...) {
+      statement.Reset();
+      Rollback();
+      throw;
+    }
+  } catch (const DatabaseError&) {
+    failure = std::current_exception();
+  }
+  try {
+    RunEach(after);
+  } catch (const DatabaseError&) {
+    if (!failure) failure = std::current_exception();
   }
   if (failure) std::rethrow_exception(failure);
   return rows;

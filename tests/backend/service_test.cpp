@@ -582,6 +582,119 @@ TEST_P(ServiceTest, ServesManyThreadsAtOnceWithoutLosingWrites) {
   for (std::size_t i = 1; i < board.size(); ++i) EXPECT_EQ(board[i].statValue, kSubmissions);
 }
 
+TEST_P(ServiceTest, ConcurrentSubmissionsAreEachCheckedAndAnsweredOnTheirOwn) {
+  ASSERT_TRUE(service_->SetStatisticAggregation(kTitle, "Clicks", Aggregation::Sum).ok());
+  ASSERT_TRUE(service_->SetStatisticAggregation(kTitle, "Coins", Aggregation::Sum).ok());
+  const LoginResult players[] = {Login("device-a"), Login("device-b")};
+  const LoginResult stranger = Login("stranger", kOtherTitle);
+  struct Case {
+    const char* what;
+    std::string ticket;
+    UpdateStatisticsRequest request;
+    std::optional<ErrorCode> refused;
+  };
+  const std::string unknownTicket(43, 'A');
+  const std::vector<Case> cases = {
+      {"a player's own clicks", players[0].sessionTicket, {{{"Clicks", 1}}, std::nullopt, std::nullopt}, {}},
+      {"two statistics at once",
+       players[1].sessionTicket,
+       {{{"Clicks", 1}, {"Coins", 2}}, std::nullopt, std::nullopt},
+       {}},
+      {"the same statistic twice",
+       players[1].sessionTicket,
+       {{{"Coins", 1}, {"Coins", 1}}, std::nullopt, std::nullopt},
+       {}},
+      {"an unknown ticket", unknownTicket, {{{"Clicks", 1}}, std::nullopt, std::nullopt}, ErrorCode::NotAuthenticated},
+      {"a bad name",
+       players[0].sessionTicket,
+       {{{"Clicks", 1}, {"bad name", 1}}, std::nullopt, std::nullopt},
+       ErrorCode::InvalidParams},
+      {"another player's id",
+       players[0].sessionTicket,
+       {{{"Clicks", 1}}, std::nullopt, players[1].playerId},
+       ErrorCode::NotAuthorized},
+      {"another title",
+       stranger.sessionTicket,
+       {{{"Clicks", 1}}, std::string(kTitle), std::nullopt},
+       ErrorCode::NotAuthorized}};
+  constexpr int kRounds = 30;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (const Case& c : cases) {
+    threads.emplace_back([&, c] {
+      for (int round = 0; round < kRounds; ++round) {
+        Outcome<UpdateStatisticsResult> result = service_->UpdateStatistics(c.ticket, c.request);
+        const std::optional<ErrorCode> got = result.ok() ? std::nullopt : std::optional<ErrorCode>(result.error().code);
+        if (got != c.refused) {
+          ADD_FAILURE() << c.what << ": " << (result.ok() ? "accepted" : result.error().Report());
+          ++wrong;
+          return;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_EQ(wrong.load(), 0);
+
+  // Only the accepted ones counted: refused requests wrote nothing, not even their valid parts.
+  std::map<std::string, std::int32_t> clicks;
+  for (const LeaderboardEntry& entry : Board(players[0].sessionTicket, 0, 10, "Clicks")) {
+    clicks[entry.playerId] = entry.statValue;
+  }
+  EXPECT_EQ(clicks,
+            (std::map<std::string, std::int32_t>{{players[0].playerId, kRounds}, {players[1].playerId, kRounds}}));
+  const std::vector<LeaderboardEntry> coins = Board(players[0].sessionTicket, 0, 10, "Coins");
+  ASSERT_EQ(coins.size(), 1u);
+  EXPECT_EQ(coins[0].statValue, 4 * kRounds) << "both uses of one statistic in a request count, as do the others";
+  EXPECT_TRUE(Board(stranger.sessionTicket, 0, 10, "Clicks").empty());
+}
+
+TEST_P(ServiceTest, ASubmissionTheStoreRefusesFailsAloneAmongConcurrentOnes) {
+  // A rule added behind the server's back: the store refuses the value 13.
+  {
+    std::unique_ptr<SqlConnection> db = OpenSqlConnection(store_.address());
+    if (GetParam() == SqlEngine::Sqlite) {
+      db->Execute(
+          "CREATE TRIGGER no_thirteen BEFORE INSERT ON statistics WHEN NEW.value = 13 BEGIN "
+          "SELECT RAISE(ABORT, 'no thirteen'); END");
+    } else {
+      db->Execute(
+          "CREATE FUNCTION no_thirteen() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+          "IF NEW.value = 13 THEN RAISE EXCEPTION 'no thirteen'; END IF; RETURN NEW; END $$; "
+          "CREATE TRIGGER no_thirteen BEFORE INSERT ON statistics FOR EACH ROW EXECUTE FUNCTION no_thirteen()");
+    }
+  }
+  constexpr int kThreads = 6;
+  std::vector<LoginResult> players;
+  for (int t = 0; t < kThreads; ++t) players.push_back(Login("device-" + std::to_string(t)));
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      // Player 0 only ever sends the refused value (a few times: SQLite reports the
+      // refusal as a constraint, which is tried again for a while); the others mean to reach 100.
+      const std::int32_t value = t == 0 ? 13 : 100;
+      for (int round = 0; round < (t == 0 ? 3 : 20); ++round) {
+        bool failed = false;
+        try {
+          failed = !service_
+                        ->UpdateStatistics(players[static_cast<std::size_t>(t)].sessionTicket,
+                                           {{{"VantorLB", value - (t == 0 ? 0 : round % 2)}}, {}, {}})
+                        .ok();
+        } catch (const DatabaseError&) {
+          failed = true;
+        }
+        if (failed != (t == 0)) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0) << "only the refused value fails";
+  const std::vector<LeaderboardEntry> board = Board(players[1].sessionTicket, 0, 10);
+  ASSERT_EQ(board.size(), static_cast<std::size_t>(kThreads - 1));
+  for (const LeaderboardEntry& entry : board) EXPECT_EQ(entry.statValue, 100);
+}
+
 // Reads the whole board `statistic` page by page and checks every player's own
 // rank against it: the same entry at the same position, or none without a score.
 void ExpectRanksMatchTheBoard(Service& service, const std::vector<LoginResult>& players, const std::string& statistic) {
@@ -871,6 +984,46 @@ TEST_P(ServiceStoreTest, StatementsRunOneByOneEachCommittedBeforeTheNext) {
   other->Bind(1, 3).Bind(2, std::string_view("third"));
   SqlStatement* const after[] = {other.get()};
   EXPECT_EQ(db->RunEach(after), (std::vector<bool>{true}));
+  EXPECT_EQ(rows(), 4);
+}
+
+TEST_P(ServiceStoreTest, UsesRunTogetherAsOneTransactionAndTheStatementsAfterItStillRun) {
+  std::unique_ptr<SqlConnection> db = OpenSqlConnection(store_.address());
+  db->Execute("CREATE TABLE marks(id INTEGER PRIMARY KEY, note TEXT NOT NULL)");
+  db->Execute("CREATE TABLE afterwards(id INTEGER PRIMARY KEY)");
+  std::unique_ptr<SqlStatement> insert =
+      db->Prepare("INSERT INTO marks(id, note) VALUES(?1, ?2) ON CONFLICT(id) DO NOTHING RETURNING id");
+  std::unique_ptr<SqlStatement> strict = db->Prepare("INSERT INTO marks(id, note) VALUES(?1, ?2)");
+  std::unique_ptr<SqlStatement> later = db->Prepare("INSERT INTO afterwards(id) VALUES(?1)");
+  std::unique_ptr<SqlStatement> count = db->Prepare("SELECT count(*) FROM marks");
+  auto rows = [&] {
+    StatementUse use(count);
+    use->Step();
+    return use->Int(0);
+  };
+  auto bindIds = [](std::vector<int> ids) {
+    return
+        [ids](SqlStatement& statement, std::size_t i) { statement.Bind(1, ids[i]).Bind(2, std::string_view("note")); };
+  };
+
+  // Each use sees the ones before it (the repeated 2 inserts nothing) and tells whether it gave a row.
+  later->Bind(1, 1);
+  SqlStatement* const after[] = {later.get()};
+  EXPECT_EQ(db->RunTogether(*insert, 3, bindIds({1, 2, 2}), after), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(rows(), 2);
+
+  // One failing use undoes them all; the statement after the transaction runs anyway.
+  later->Bind(1, 2);
+  EXPECT_THROW(db->RunTogether(*strict, 3, bindIds({3, 1, 4}), after), ConstraintError);
+  EXPECT_EQ(rows(), 2) << "neither 3 nor 4 stayed";
+  {
+    std::unique_ptr<SqlStatement> afterCount = db->Prepare("SELECT count(*) FROM afterwards");
+    afterCount->Step();
+    EXPECT_EQ(afterCount->Int(0), 2);
+  }
+  // The connection serves on, outside any transaction.
+  EXPECT_FALSE(db->broken());
+  EXPECT_EQ(db->RunTogether(*strict, 2, bindIds({3, 4}), {}), (std::vector<bool>{false, false}));
   EXPECT_EQ(rows(), 4);
 }
 
