@@ -90,6 +90,7 @@ void SessionKeepingClient::GetTitleData(GetTitleDataRequest request, ResultCallb
 
 void SessionKeepingClient::Poll() {
   inner_->Poll();
+  if (ready_.empty()) return;  // most frames: nothing to hand out, nothing to allocate
   // Only what was ready before this Poll: an answer that asks again waits for the next frame.
   std::deque<std::function<void()>> due;
   due.swap(ready_);

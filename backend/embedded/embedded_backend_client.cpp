@@ -111,6 +111,7 @@ void EmbeddedBackendClient::GetTitleData(GetTitleDataRequest request, ResultCall
 }
 
 void EmbeddedBackendClient::Poll() {
+  if (queue_.empty()) return;
   std::vector<std::function<void()>> due;
   due.swap(queue_);
   for (std::function<void()>& task : due) task();

@@ -4,8 +4,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -30,6 +32,12 @@ int ComponentTypeIndex(const std::type_info& type);
 /// enabled, a scene loaded): while it stands still, the frame's Start pass has nothing to do.
 std::uint64_t StartableChanges();
 void NoteStartableChange();
+
+/// The moments of every frame that the runtime calls on each running component. A type that
+/// keeps the engine's empty body of one is left out of that pass.
+enum FrameMoment : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryFrameMoment = 7 };
+template <class T>
+constexpr std::uint8_t FrameMomentsOf();
 }  // namespace detail
 
 class Component : public Object {
@@ -124,6 +132,18 @@ class Component : public Object {
   /// Lifecycle flags the engine keeps.
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  /// The frame moments (`detail::FrameMoment`) this component's type has code for: all of them
+  /// unless it was made through `MadeAs`.
+  std::uint8_t frameMoments() const { return frameMoments_; }
+
+  /// `made`, just made as exactly a T (not a type derived from T): tells the runtime which
+  /// frame moments it may leave out for it. Components made otherwise get every moment.
+  template <class T>
+  static std::unique_ptr<T> MadeAs(std::unique_ptr<T> made) {
+    assert(!made || typeid(*made) == typeid(T));
+    if (made) static_cast<Component&>(*made).frameMoments_ = detail::FrameMomentsOf<T>();
+    return made;
+  }
 
  protected:
   Component() = default;
@@ -141,6 +161,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;      // a destroy request has taken effect or is under way
+  std::uint8_t frameMoments_ = detail::kEveryFrameMoment;
 };
 
 /// A component that can be switched off. Off, it gets no Start, Update,
@@ -154,5 +175,29 @@ class Behaviour : public Component {
 
   bool enabled_ = true;  // reflected as "enabled"; write through SetEnabled at run time
 };
+
+namespace detail {
+// A moment T keeps from Component names Component's own member; one T (or a base between)
+// declares, overloads or hides is taken as code of its own.
+template <class T>
+concept KeepsFixedUpdate = requires {
+  requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
+template <class T>
+concept KeepsUpdate = requires {
+  requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
+template <class T>
+concept KeepsLateUpdate = requires {
+  requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
+
+template <class T>
+constexpr std::uint8_t FrameMomentsOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  return static_cast<std::uint8_t>((KeepsFixedUpdate<T> ? 0 : kFixedUpdate) | (KeepsUpdate<T> ? 0 : kUpdate) |
+                                   (KeepsLateUpdate<T> ? 0 : kLateUpdate));
+}
+}  // namespace detail
 
 }  // namespace engine

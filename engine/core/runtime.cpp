@@ -102,13 +102,16 @@ void Runtime::RefreshLoaded() {
 }
 
 template <class F>
-void Runtime::ForEachRunning(const char* moment, F&& call) {
+void Runtime::ForEachRunning(const char* moment, std::uint8_t bit, F&& call) {
   for (size_t s = 0; s < loaded_.size(); ++s) {
     Scene* scene = loaded_[s];
+    // Only components whose type has code for the moment; the others' call would do nothing.
     // Components added during the pass wait for the next frame.
-    const size_t count = scene->components_.size();
-    for (size_t i = 0; i < count && i < scene->components_.size(); ++i) {
-      Component* c = scene->components_[i];
+    const std::vector<size_t>& slots = scene->SlotsWith(bit);
+    const size_t count = slots.size();
+    for (size_t i = 0; i < count && i < slots.size(); ++i) {
+      if (slots[i] >= scene->components_.size()) continue;
+      Component* c = scene->components_[slots[i]];
       if (!c || !c->started_ || c->destroyed_ || !c->gameObject().activeInHierarchy() || !c->isEnabled()) continue;
       detail::Guard(*c, moment, [&] { call(*c); });
     }
@@ -151,7 +154,7 @@ void Runtime::Frame(float dt) {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
     RunStarts();
-    ForEachRunning("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    ForEachRunning("FixedUpdate", detail::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
     ++time_.fixedStepCount;
     scheduler_.Resume(RoutineWait::Kind::FixedStep);
@@ -163,7 +166,7 @@ void Runtime::Frame(float dt) {
 
   // 4. Start, then Update.
   RunStarts();
-  ForEachRunning("Update", [](Component& c) { c.Update(); });
+  ForEachRunning("Update", detail::kUpdate, [](Component& c) { c.Update(); });
 
   // 5. Routines, delayed calls, delayed destroys.
   scheduler_.Resume(RoutineWait::Kind::Seconds);
@@ -177,7 +180,7 @@ void Runtime::Frame(float dt) {
   std::erase_if(delayedDestroys_, [](const PendingDestroy& d) { return !d.cell; });
 
   // 6. LateUpdate, animators, camera rig.
-  ForEachRunning("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachRunning("LateUpdate", detail::kLateUpdate, [](Component& c) { c.LateUpdate(); });
   for (auto& s : systems_) s->LateFrame(*this);
 
   // 7. Rendering.
@@ -213,7 +216,10 @@ void Runtime::ProcessDestroys() {
       else if (auto* c = dynamic_cast<Component*>(target)) DestroyNow(*c);
     }
   }
-  for (Scene* scene : scenes()) scene->Sweep();
+  // Only a destroyed object or an emptied component slot leaves something to sweep.
+  for (Scene* scene : scenes())
+    if (objectsDestroyed_ || scene->holes_ > 0) scene->Sweep();
+  objectsDestroyed_ = false;
 }
 
 void Runtime::DestroyNow(Component& c) {
@@ -250,9 +256,9 @@ void Runtime::DestroyNow(GameObject& root) {
       if (c->awoken_ && !c->destroyed_) detail::Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
   }
+  objectsDestroyed_ = true;
   for (GameObject* go : hierarchy) {
     go->destroyed_ = true;
-    go->scene_->sweepDue_ = true;
     go->activeInHierarchy_ = false;
     scheduler_.StopOwnedBy(*go);
     for (const auto& c : go->components_) {

@@ -172,7 +172,7 @@ class Runtime {
   void RunStarts();
   std::uint64_t startsSeen_ = ~std::uint64_t{0};  // startable changes at the last Start pass
   template <class F>
-  void ForEachRunning(const char* moment, F&& call);
+  void ForEachRunning(const char* moment, std::uint8_t bit, F&& call);
   void ProcessDestroys();
   void ProcessLoads();
   void Activate(std::unique_ptr<Scene> staged);
@@ -202,6 +202,7 @@ class Runtime {
   std::vector<LoadRequest> asyncLoads_;  // staged one frame, activated a later one
   std::unique_ptr<Scene> asyncStaged_;
   bool quitRequested_ = false;
+  bool objectsDestroyed_ = false;  // since the last sweep of the scenes' lists
   std::uint64_t clones_ = 0;
 };
 

@@ -45,6 +45,9 @@ void Scene::Register(Component& component) {
   if (component.As<Transform>()) return;  // transforms have no moments
   component.slot_ = components_.size();
   components_.push_back(&component);
+  for (int m = 0; m < kFrameMoments; ++m)
+    if (!momentSlots_[m].stale && (component.frameMoments() & (1 << m)))
+      momentSlots_[m].slots.push_back(component.slot_);
   detail::NoteStartableChange();
   for (auto& [type, view] : views_)
     if (!view->stale) view->Add(component);
@@ -52,6 +55,32 @@ void Scene::Register(Component& component) {
 
 void Scene::MarkViewsStale() {
   for (auto& [type, view] : views_) view->stale = true;
+  MarkMomentsStale();
+}
+
+void Scene::MarkMomentsStale() {
+  for (MomentSlots& m : momentSlots_) m.stale = true;
+}
+
+const std::vector<size_t>& Scene::SlotsWith(std::uint8_t moment) {
+  int m = 0;
+  while (m + 1 < kFrameMoments && !(moment & (1 << m))) ++m;
+  if (momentSlots_[m].stale) {
+    // Every stale list in one walk: a compaction makes them all stale at once.
+    bool stale[kFrameMoments];
+    for (int k = 0; k < kFrameMoments; ++k) {
+      stale[k] = momentSlots_[k].stale;
+      if (stale[k]) momentSlots_[k].slots.clear();
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+      if (!components_[i]) continue;
+      const std::uint8_t has = components_[i]->frameMoments();
+      for (int k = 0; k < kFrameMoments; ++k)
+        if (stale[k] && (has & (1 << k))) momentSlots_[k].slots.push_back(i);
+    }
+    for (MomentSlots& list : momentSlots_) list.stale = false;
+  }
+  return momentSlots_[m].slots;
 }
 
 void Scene::Unregister(Component& component) {
@@ -106,7 +135,6 @@ void Scene::Adopt(GameObject& root, bool activate) {
   from.objects_.resize(kept);
   for (GameObject* go : moving) {
     go->scene_ = this;
-    if (go->destroyed_) sweepDue_ = true;
     for (const auto& c : go->components_) {
       if (c->destroyed_) continue;
       from.Unregister(*c);
@@ -138,14 +166,13 @@ void Scene::ActivateAll() {
 }
 
 void Scene::Sweep() {
-  if (!sweepDue_ && holes_ == 0) return;
-  sweepDue_ = false;
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
                  objects_.end());
   if (holes_ > 0) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     holes_ = 0;
+    MarkMomentsStale();
   }
 }
 

@@ -117,8 +117,7 @@ class Scene {
 
   void Register(Component& component);
   void Unregister(Component& component);
-  /// Frees objects whose destruction has taken effect and compacts the lists;
-  /// nothing when no object or component of the scene went since the last sweep.
+  /// Frees objects whose destruction has taken effect and compacts the lists.
   void Sweep();
 
   Runtime* runtime_;
@@ -128,8 +127,6 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   size_t holes_ = 0;
-  /// An object of this scene was destroyed since the last sweep.
-  bool sweepDue_ = false;
 
   // Per-type state, found by type every frame. A scene holds a handful of types,
   // so a short list compared by address first beats hashing type names.
@@ -172,6 +169,19 @@ class Scene {
   };
   void MarkViewsStale();
   TypeSlots<ViewBase> views_;
+
+  // Per frame moment (bit i of detail::FrameMoment), the slots in components_ of the components
+  // whose type has code for it, ascending: the moment's pass visits no one else. Additions
+  // follow one by one; a compaction or a bulk move marks them stale.
+  struct MomentSlots {
+    std::vector<size_t> slots;
+    bool stale = true;
+  };
+  static constexpr int kFrameMoments = 3;
+  MomentSlots momentSlots_[kFrameMoments];
+  /// The slots of the components with `moment` (one detail::FrameMoment bit), brought up to date.
+  const std::vector<size_t>& SlotsWith(std::uint8_t moment);
+  void MarkMomentsStale();
 };
 
 }  // namespace engine

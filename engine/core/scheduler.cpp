@@ -56,6 +56,7 @@ void Scheduler::Finish(Entry& e) {
   }
   e.handle.destroy();
   e.handle = {};
+  ended_ = true;
 }
 
 void Scheduler::Kill(Entry& e) {
@@ -121,6 +122,8 @@ void Scheduler::Resume(RoutineWait::Kind kind) {
 }
 
 void Scheduler::Compact() {
+  if (!ended_) return;
+  ended_ = false;
   std::erase_if(entries_, [](const auto& e) { return !e->handle; });
   std::erase_if(calls_, [](const Call& c) { return c.done; });
 }
@@ -136,7 +139,7 @@ void Scheduler::Invoke(Component& owner, std::function<void()> call, float secon
 
 void Scheduler::CancelInvokes(const Component& owner) {
   for (Call& c : calls_)
-    if (c.owner == owner.cell()) c.done = true;
+    if (c.owner == owner.cell()) c.done = ended_ = true;
 }
 
 bool Scheduler::IsInvoking(const Component& owner) const {
@@ -149,11 +152,11 @@ void Scheduler::RunDueCalls() {
   for (size_t i = 0; i < calls_.size(); ++i) {
     if (calls_[i].done) continue;
     if (!calls_[i].owner->object) {
-      calls_[i].done = true;
+      calls_[i].done = ended_ = true;
       continue;
     }
     if (t.frameCount <= calls_[i].frame || t.time + kTimeEpsilon < calls_[i].due) continue;
-    calls_[i].done = true;
+    calls_[i].done = ended_ = true;
     // The call may add calls; take it out of the vector first.
     auto call = std::move(calls_[i].call);
     auto* owner = static_cast<Component*>(calls_[i].owner->object);

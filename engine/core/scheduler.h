@@ -68,7 +68,8 @@ class Scheduler {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<Call> calls_;
   RoutineId nextId_ = 1;
-  int depth_ = 0;  // resumes under way; compaction waits for the outermost
+  int depth_ = 0;       // resumes under way; compaction waits for the outermost
+  bool ended_ = false;  // a routine ended or a call was done or cancelled since the last compaction
 };
 
 }  // namespace engine

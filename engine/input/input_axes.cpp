@@ -34,20 +34,26 @@ std::vector<const std::string*> Buttons(const InputAxis& a) {
 void InputAxes::Load(const AxisSettings& settings) {
   entries_.clear();
   byName_.clear();
+  atRest_ = false;
+  negativeGravity_ = false;
   for (const InputAxis& axis : settings.axes()) {
+    if (axis.gravity < 0) negativeGravity_ = true;
     byName_[axis.name].push_back(entries_.size());
     entries_.push_back({axis, 0, 0});
   }
 }
 
-float InputAxes::ReadRaw(const InputAxis& a, const InputState& state) {
+float InputAxes::ReadRaw(const InputAxis& a, const InputState& state, Idle idle) {
   float v = 0;
   switch (a.type) {
     case InputAxis::Type::KeyOrMouseButton: {
-      const bool positive = (!a.positiveButton.empty() && state.GetKey(a.positiveButton)) ||
-                            (!a.altPositiveButton.empty() && state.GetKey(a.altPositiveButton));
-      const bool negative = (!a.negativeButton.empty() && state.GetKey(a.negativeButton)) ||
-                            (!a.altNegativeButton.empty() && state.GetKey(a.altNegativeButton));
+      // With nothing held (most frames) no name needs looking up.
+      const bool positive = idle.noKey ? false
+                                       : ((!a.positiveButton.empty() && state.GetKey(a.positiveButton)) ||
+                                          (!a.altPositiveButton.empty() && state.GetKey(a.altPositiveButton)));
+      const bool negative = idle.noKey ? false
+                                       : ((!a.negativeButton.empty() && state.GetKey(a.negativeButton)) ||
+                                          (!a.altNegativeButton.empty() && state.GetKey(a.altNegativeButton)));
       v = (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
       break;
     }
@@ -61,7 +67,9 @@ float InputAxes::ReadRaw(const InputAxis& a, const InputState& state) {
     }
     case InputAxis::Type::JoystickAxis: {
       float pad = 0;
-      if (a.joyNum > 0) {
+      if (idle.noPad) {
+        // No pad: every axis of every slot reads 0.
+      } else if (a.joyNum > 0) {
         pad = state.JoystickAxis(a.joyNum, a.axis);
       } else {
         // Slots past the pads opened so far read 0.
@@ -79,8 +87,13 @@ float InputAxes::ReadRaw(const InputAxis& a, const InputState& state) {
 }
 
 void InputAxes::Update(const InputState& state, float dt) {
+  const Idle idle{!state.anyKey(), !state.anyJoystickConnected()};
+  const bool still = idle.noKey && idle.noPad && state.pointerDelta() == Vector2{0, 0} && state.scrollDelta() == 0;
+  // Every axis at rest and nothing that moves one: this update would leave them all at 0.
+  if (still && atRest_ && dt >= 0) return;
+  bool rest = still && !negativeGravity_;
   for (Entry& e : entries_) {
-    e.raw = ReadRaw(e.axis, state);
+    e.raw = ReadRaw(e.axis, state, idle);
     if (e.axis.type != InputAxis::Type::KeyOrMouseButton) {
       e.value = e.raw;
       continue;
@@ -92,6 +105,12 @@ void InputAxes::Update(const InputState& state, float dt) {
       e.value = MoveTowards(e.value, 0, e.axis.gravity * dt);
     }
   }
+  for (const Entry& e : entries_)
+    if (!rest || e.value != 0 || e.raw != 0) {
+      rest = false;
+      break;
+    }
+  atRest_ = rest;
 }
 
 const std::vector<size_t>* InputAxes::Find(const std::string& name, const char* what) const {

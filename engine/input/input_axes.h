@@ -21,6 +21,9 @@ class InputAxes {
   void Update(const InputState& state, float dt);
 
   bool Has(const std::string& name) const { return byName_.count(name) > 0; }
+  /// Whether the last update found nothing that moves an axis and left every value and raw
+  /// value at 0.
+  bool atRest() const { return atRest_; }
   /// The smoothed value (keys move by sensitivity and gravity per second).
   float GetAxis(const std::string& name) const;
   /// The value without smoothing: -1, 0 or 1 for keys; the dead-zoned value of pads.
@@ -41,9 +44,18 @@ class InputAxes {
 
   /// The entries of `name`, or nullptr with one error line per name and run.
   const std::vector<size_t>* Find(const std::string& name, const char* what) const;
-  static float ReadRaw(const InputAxis& axis, const InputState& state);
+  // What the state of this frame leaves out: no key or button held, no pad connected.
+  struct Idle {
+    bool noKey = false;
+    bool noPad = false;
+  };
+  static float ReadRaw(const InputAxis& axis, const InputState& state, Idle idle);
 
   std::vector<Entry> entries_;
+  // Every value and raw value 0 after an update without input: the next such update changes
+  // nothing. A negative gravity would push a resting key axis away from 0, so it never rests.
+  bool atRest_ = false;
+  bool negativeGravity_ = false;
   std::unordered_map<std::string, std::vector<size_t>> byName_;
   mutable std::unordered_set<std::string> reported_;
 };

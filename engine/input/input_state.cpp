@@ -101,6 +101,12 @@ PadFamily InputState::JoystickFamily(int joystick) const {
   return pad ? pad->family : PadFamily::Generic;
 }
 
+bool InputState::anyJoystickConnected() const {
+  for (const Pad& pad : pads_)
+    if (pad.connected) return true;
+  return false;
+}
+
 float InputState::JoystickAxis(int joystick, int axis) const {
   const Pad* pad = FindPad(joystick);
   if (!pad || !pad->connected || axis < 0 || axis >= kJoystickAxes) return 0;

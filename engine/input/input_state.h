@@ -61,6 +61,8 @@ class InputState {
   const std::vector<std::string>& joystickNames() const { return joystickNames_; }
   /// Whether joystick `joystick` (1-based) is plugged in.
   bool JoystickConnected(int joystick) const;
+  /// Whether any joystick is plugged in.
+  bool anyJoystickConnected() const;
   PadFamily JoystickFamily(int joystick) const;
   /// Axis `axis` of joystick `joystick` (1-based); 0 for absent pads or axes.
   float JoystickAxis(int joystick, int axis) const;

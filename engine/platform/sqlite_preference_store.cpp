@@ -320,7 +320,9 @@ bool SqlitePreferenceStore::CommitIfChanged() {
     return false;
   }
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [&] { return !writing_ && !handedOver_; });
+  // What the writer has not taken yet is written here, with the rest.
+  idle_.wait(lock, [&] { return !writing_; });
+  handedOver_ = false;
   if (outcome_.fresh) {
     NoteOutcome(outcome_.failed, outcome_.error);
     outcome_.fresh = false;
@@ -355,7 +357,8 @@ bool SqlitePreferenceStore::CommitInBackground() {
   pending_ = {};
   handedOver_ = true;
   if (!writer_.joinable()) writer_ = std::thread([this] { RunWriter(); });
-  wake_.notify_one();
+  // A writer that is busy or gathering takes these with its next transaction unwoken.
+  if (writerWaiting_) wake_.notify_one();
   return true;
 #endif
 }
@@ -363,7 +366,9 @@ bool SqlitePreferenceStore::CommitInBackground() {
 void SqlitePreferenceStore::RunWriter() {
   std::unique_lock lock(mutex_);
   for (;;) {
+    writerWaiting_ = true;
     wake_.wait(lock, [&] { return stop_ || handedOver_; });
+    writerWaiting_ = false;
     if (!handedOver_) return;
     Changes changes = std::move(handed_);
     handed_ = {};
@@ -380,6 +385,9 @@ void SqlitePreferenceStore::RunWriter() {
       handed_ = std::move(changes);
     }
     idle_.notify_all();
+    // The frames of the next moment hand their changes over without a wake each (a score that
+    // changes every frame); they go into one transaction once it has passed, or at the stop.
+    wake_.wait_for(lock, kGatherTime, [&] { return stop_; });
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -19,8 +20,8 @@ namespace engine {
 /// memory; each commit writes the changes since the last one in a single transaction.
 /// Background commits are written by a writer thread of the store's own (started on the
 /// first one), so a frame never waits for the disk; changes handed over while it is still
-/// writing go into its next transaction together. Every other call stays on the caller's
-/// thread. The browser build has no threads and writes background commits at once.
+/// writing, or within a moment after (`kGatherTime`), go into its next transaction together. Every other call stays on
+/// the caller's thread. The browser build has no threads and writes background commits at once.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   /// Opens `file`, creating it when missing. A file that is not a sound store of ours (not a
@@ -93,6 +94,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool commitFailing_ = false;
   std::atomic<int> commitCount_ = 0;
 
+  // How long the writer gathers hand-overs after a transaction before it writes the next.
+  static constexpr std::chrono::milliseconds kGatherTime{50};
+
   // Shared with the writer thread, under mutex_. The database (and commit_) is used by the
   // writer only while `writing_`, by the caller's thread only with the mutex held and the
   // writer idle.
@@ -101,6 +105,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::condition_variable idle_;  // the writer finished a transaction
   Changes handed_;                // handed over, not yet taken (or given back after a failure)
   bool handedOver_ = false;       // the writer has a hand-over to take
+  bool writerWaiting_ = false;    // the writer waits for a hand-over and needs a wake
   bool writing_ = false;
   bool stop_ = false;
   WriteOutcome outcome_;

@@ -174,7 +174,7 @@ TypeBuilder<T> TypeRegistry::Add(const std::string& name) {
     info.base = Of(typeid(Base));
   }
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-    info.create = [] { return std::unique_ptr<Component>(new T()); };
+    info.create = [] { return std::unique_ptr<Component>(Component::MadeAs(std::unique_ptr<T>(new T()))); };
   }
   info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
   return TypeBuilder<T>(info);

@@ -3,7 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen_view.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
@@ -28,7 +31,9 @@ bool Canvas::Element::drawn() const { return parent < 0 || object->activeInHiera
 
 void Canvas::Gather(GameObject& object, int parent) const {
   const int index = static_cast<int>(elements_.size());
-  elements_.push_back({&object, object.GetComponent<RectTransform>(), parent, object.GetComponents<Graphic>()});
+  elements_.push_back({&object, object.GetComponent<RectTransform>(), parent, object.GetComponents<Graphic>(),
+                       object.GetComponent<LayoutGroup>(), object.GetComponent<ContentSizeFitter>(),
+                       object.GetComponent<LayoutElement>()});
   for (Transform* child : object.transform().children()) {
     GameObject& go = child->gameObject();
     if (go.GetComponent<RectTransform>() && !go.GetComponent<Canvas>()) Gather(go, index);
@@ -52,8 +57,14 @@ std::vector<Canvas*> Canvas::InDrawOrder(const std::vector<Scene*>& scenes) {
     for (Canvas* canvas : scene->ComponentsOf<Canvas>())
       if (canvas->isActiveAndEnabled()) out.push_back(canvas);
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // A handful of canvases: sorted in place, equal orders keeping scene order (as a stable
+  // sort leaves them), without the buffer std::stable_sort takes.
+  for (size_t i = 1; i < out.size(); ++i) {
+    Canvas* c = out[i];
+    size_t j = i;
+    for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j) out[j] = out[j - 1];
+    out[j] = c;
+  }
   return out;
 }
 

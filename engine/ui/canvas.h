@@ -9,8 +9,12 @@
 
 namespace engine {
 
+class CanvasLayout;
+class ContentSizeFitter;
 class GameObject;
 class Graphic;
+class LayoutElement;
+class LayoutGroup;
 class RectTransform;
 class Scene;
 
@@ -37,6 +41,10 @@ class Canvas : public Behaviour {
     RectTransform* rect = nullptr;   // null only for a canvas object without one
     int parent = -1;                 // index in elements(); -1 for the canvas itself
     std::vector<Graphic*> graphics;  // enabled or not, in component order
+    // The object's first of each, enabled or not (a component added or removed regathers).
+    LayoutGroup* group = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutElement* layoutElement = nullptr;
 
     /// The canvas itself, or an object active in the hierarchy.
     bool drawn() const;
@@ -54,8 +62,12 @@ class Canvas : public Behaviour {
  private:
   void Gather(GameObject& object, int parent) const;
 
+  friend class CanvasLayout;
   mutable std::vector<Element> elements_;
   mutable std::uint64_t gatheredAt_ = 0;  // the hierarchy version elements_ shows; 0 for none
+  // What the last layout of this canvas read, bit for bit (CanvasLayout's); empty when it
+  // read more than that (a layout group or a fitter), so that every layout runs in full.
+  std::vector<std::uint32_t> laidOutFrom_;
 };
 
 }  // namespace engine

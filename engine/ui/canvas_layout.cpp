@@ -10,15 +10,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
 
 template <class T>
-T* Active(const GameObject& go) {
-  T* c = go.GetComponent<T>();
+T* Active(T* c) {
   return c && c->isActiveAndEnabled() ? c : nullptr;
 }
+
+/// Writes the bits of floats one after another.
+struct BitsWriter {
+  std::uint32_t* at;
+  void Put(float v) { std::memcpy(at++, &v, sizeof v); }
+  void Put(Vector2 v) {
+    Put(v.x);
+    Put(v.y);
+  }
+};
 
 float& Along(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Along(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -39,9 +49,9 @@ void CanvasLayout::Collect(const Canvas& canvas) {
     node.rt = e.rect;
     node.rect = node.rt ? &node.rt->rect_ : &rootRect_;
     node.parent = e.parent < 0 ? -1 : nodeOf_[static_cast<size_t>(e.parent)];
-    node.group = Active<LayoutGroup>(*e.object);
-    node.fitter = Active<ContentSizeFitter>(*e.object);
-    node.element = Active<LayoutElement>(*e.object);
+    node.group = Active(e.group);
+    node.fitter = Active(e.fitter);
+    node.element = Active(e.layoutElement);
     node.graphics = &e.graphics;
     if (node.parent >= 0) {
       Node& parent = nodes_[static_cast<size_t>(node.parent)];
@@ -171,9 +181,69 @@ void CanvasLayout::Arrange(Node& node, int axis) {
   }
 }
 
+bool CanvasLayout::ReadsAsBefore(Canvas& canvas, const Rect& canvasRect) {
+  const std::vector<Canvas::Element>& elements = canvas.elements();
+  std::vector<std::uint32_t>& key = inputs_;
+  // At most: the gathering, the canvas's rectangle, then per element whether it is drawn and
+  // its ten numbers.
+  constexpr size_t kPerElement = 11;
+  key.resize(6 + elements.size() * kPerElement);
+  key[0] = static_cast<std::uint32_t>(canvas.gatheredAt_);
+  key[1] = static_cast<std::uint32_t>(canvas.gatheredAt_ >> 32);
+  BitsWriter out{key.data() + 2};
+  out.Put(canvasRect.min);
+  out.Put(canvasRect.size);
+  for (const Canvas::Element& e : elements) {
+    const bool drawn = e.drawn();
+    *out.at++ = drawn ? 1 : 0;
+    if (!drawn) continue;
+    // Groups and fitters read sizes (a text's) that the rectangles do not show.
+    if (Active(e.group) || Active(e.fitter)) {
+      canvas.laidOutFrom_.clear();
+      return false;
+    }
+    if (!e.rect) continue;
+    const RectTransform& rt = *e.rect;
+    out.Put(rt.anchorMin);
+    out.Put(rt.anchorMax);
+    out.Put(rt.pivot);
+    out.Put(rt.anchoredPosition);
+    out.Put(rt.sizeDelta);
+  }
+  key.resize(static_cast<size_t>(out.at - key.data()));
+  if (key == canvas.laidOutFrom_) return true;
+  canvas.laidOutFrom_.swap(key);
+  return false;
+}
+
+void CanvasLayout::PlaceTransforms(Canvas& canvas, float scale) {
+  for (const Canvas::Element& e : canvas.elements()) {
+    if (!e.drawn() || !e.rect) continue;
+    RectTransform& rt = *e.rect;
+    const Vector2 pivot = (rt.rect_.min + rt.rect_.size * rt.pivot) * scale;
+    Transform& t = rt.transform();
+    // Reading the world position walks the parents' matrices; skip it while nothing moved.
+    if (rt.placedPivot_ == pivot && rt.placedVersion_ == t.version()) continue;
+    const Vector3 at = t.position();
+    if (std::abs(at.x - pivot.x) > 1e-4f || std::abs(at.y - pivot.y) > 1e-4f) t.SetPosition({pivot.x, pivot.y, at.z});
+    rt.placedPivot_ = pivot;
+    rt.placedVersion_ = t.version();
+  }
+}
+
 void CanvasLayout::Run(Canvas& canvas) {
+  // As Canvas::rect() has it, with the scale worked out once.
+  const float scale = canvas.scaleFactor();
+  const Rect canvasRect{{0, 0}, Canvas::ScreenSize() / scale};
+  // Rectangles only follow anchors: with every one of them as the last layout read it, that
+  // layout's rectangles stand. The transforms are still checked (something may move one).
+  if (!ReadsAsBefore(canvas, canvasRect)) Lay(canvas, canvasRect);
+  PlaceTransforms(canvas, scale);
+}
+
+void CanvasLayout::Lay(Canvas& canvas, const Rect& canvasRect) {
   Collect(canvas);
-  *nodes_[0].rect = canvas.rect();
+  *nodes_[0].rect = canvasRect;
   for (size_t i = 1; i < nodes_.size(); ++i)
     *nodes_[i].rect = nodes_[i].rt->RectIn(*nodes_[static_cast<size_t>(nodes_[i].parent)].rect);
   for (int axis = 0; axis < 2; ++axis) {
@@ -189,19 +259,6 @@ void CanvasLayout::Run(Canvas& canvas) {
       Place(node, axis);
       if (node.group) Arrange(node, axis);
     }
-  }
-  const float scale = canvas.scaleFactor();
-  for (Node& node : nodes_) {
-    if (!node.rt) continue;
-    RectTransform& rt = *node.rt;
-    const Vector2 pivot = (node.rect->min + node.rect->size * rt.pivot) * scale;
-    Transform& t = rt.transform();
-    // Reading the world position walks the parents' matrices; skip it while nothing moved.
-    if (rt.placedPivot_ == pivot && rt.placedVersion_ == t.version()) continue;
-    const Vector3 at = t.position();
-    if (std::abs(at.x - pivot.x) > 1e-4f || std::abs(at.y - pivot.y) > 1e-4f) t.SetPosition({pivot.x, pivot.y, at.z});
-    rt.placedPivot_ = pivot;
-    rt.placedVersion_ = t.version();
   }
 }
 

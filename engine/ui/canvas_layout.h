@@ -2,6 +2,7 @@
 
 #include "engine/ui/rect.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,13 @@ class CanvasLayout {
     float flexible[2] = {0, 0};
   };
 
+  /// Whether the layout of `canvas` would read what its last one read (and so lay out the
+  /// same rectangles); notes what it reads otherwise.
+  bool ReadsAsBefore(Canvas& canvas, const Rect& canvasRect);
+  /// The full layout: every drawn element's rectangle.
+  void Lay(Canvas& canvas, const Rect& canvasRect);
+  /// Keeps each drawn element's Transform at its pivot, in screen pixels.
+  void PlaceTransforms(Canvas& canvas, float scale);
   /// Lists the drawn elements of `canvas` as nodes, parents first.
   void Collect(const Canvas& canvas);
   void Preferred(Node& node, int axis);
@@ -51,6 +59,7 @@ class CanvasLayout {
   std::vector<int> nodeOf_;  // node index of each canvas element, -1 for undrawn ones
   std::vector<Node*> kids_;
   std::vector<float> sizes_, offsets_;
+  std::vector<std::uint32_t> inputs_;
   Rect rootRect_;
 };
 

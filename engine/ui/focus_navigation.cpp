@@ -159,6 +159,16 @@ Vector2 FocusNavigation::Pushed(bool typing) {
 }
 
 void FocusNavigation::Update(Runtime& runtime, EventSystem& events) {
+  {
+    // No key held or pressed, no pad and every named axis at 0: nothing submits or pushes.
+    const InputState& in = UiInput();
+    const InputAxes* axes = Axes();
+    if (!in.anyKey() && !in.anyKeyDown() && !in.anyJoystickConnected() && (!axes || axes->atRest())) {
+      held_ = {0, 0};
+      waitForRelease_ = false;
+      return;
+    }
+  }
   Selectable* selected = events.selected();
   if (selected && !selected->isActiveAndEnabled()) selected = nullptr;
   const bool typing = selected && selected->IsTyping();

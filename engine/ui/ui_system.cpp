@@ -19,6 +19,7 @@ template <class T, class F>
 void ForEach(const std::vector<Scene*>& scenes, F&& visit) {
   for (Scene* scene : scenes) {
     if (!scene) continue;
+    if (scene->ComponentsOf<T>().empty()) continue;
     // Copied: a visit may add components.
     const std::vector<T*> components = scene->ComponentsOf<T>();
     for (T* t : components)

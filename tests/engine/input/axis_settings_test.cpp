@@ -217,6 +217,78 @@ TEST(InputAxes, BlocksOfOneNameCombine) {
   EXPECT_FALSE(axes.GetButton(state, "Fire1"));
 }
 
+// Axes at rest skip their update while nothing moves them; whatever moves one after a stretch
+// at rest (a key, the pointer, the wheel, a pad) shows in the very next update.
+TEST(InputAxes, AxesAtRestWakeOnTheFirstInput) {
+  InputEvent move{};
+  move.kind = InputEvent::Kind::PointerMove;
+  move.screen = {40, 0};
+  move.hasPosition = true;
+  InputEvent wheel{};
+  wheel.kind = InputEvent::Kind::Scroll;
+  wheel.value = 1;
+  InputEvent added{};
+  added.kind = InputEvent::Kind::JoystickAdded;
+  added.device = 1;
+  InputEvent stick{};
+  stick.kind = InputEvent::Kind::JoystickAxis;
+  stick.device = 1;
+  stick.axis = 0;
+  stick.value = 1;
+  struct Case {
+    const char* what;
+    std::vector<InputEvent> events;
+    const char* axis;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {"key", {Key(true, "d")}, "Horizontal", 0.3f},
+      {"pointer", {move}, "Mouse X", 4.0f},
+      {"wheel", {wheel}, "Wheel", 1.0f},
+      {"pad", {added, stick}, "Stick", 1.0f},
+  };
+  const std::string text = Block("Horizontal", "left", "right", "a", "d", "3", "0.001", "3", 1, 0, 0, 0, 0) +
+                           Block("Mouse X", "", "", "", "", "0", "0", "0.1", 0, 0, 1, 0, 0) +
+                           Block("Wheel", "", "", "", "", "0", "0", "1", 0, 0, 1, 2, 0) +
+                           Block("Stick", "", "", "", "", "0", "0.1", "1", 0, 0, 2, 0, 0);
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    InputAxes axes;
+    axes.Load(AxisSettings::Parse(text, errors));
+    ASSERT_TRUE(errors.empty());
+    InputState state;
+    for (int i = 0; i < 5; ++i) {
+      state.BeginFrame();
+      axes.Update(state, 0.1f);
+    }
+    EXPECT_EQ(axes.GetAxis(c.axis), 0) << c.what;
+    for (const InputEvent& e : c.events) state.Queue(e);
+    state.BeginFrame();
+    axes.Update(state, 0.1f);
+    EXPECT_NEAR(axes.GetAxis(c.axis), c.expected, 1e-5) << c.what;
+    EXPECT_NE(axes.GetAxisRaw(c.axis), 0) << c.what;
+  }
+
+  // A key axis let go comes back to 0 by gravity, frame by frame, before it rests again.
+  std::vector<std::string> errors;
+  InputAxes axes;
+  axes.Load(AxisSettings::Parse(text, errors));
+  InputState state;
+  state.Queue(Key(true, "d"));
+  state.BeginFrame();
+  axes.Update(state, 0.1f);
+  state.Queue(Key(false, "d"));
+  for (const float expected : {0.15f, 0.0f, 0.0f}) {
+    state.BeginFrame();
+    axes.Update(state, 0.05f);
+    EXPECT_NEAR(axes.GetAxis("Horizontal"), expected, 1e-5);
+  }
+  state.Queue(Key(true, "d"));
+  state.BeginFrame();
+  axes.Update(state, 0.1f);
+  EXPECT_NEAR(axes.GetAxis("Horizontal"), 0.3f, 1e-5);
+}
+
 TEST(Input, NamedButtonsAndAxesOfTheShippedFile) {
   vantor::testing::Harness h;
   h.KeyDown("left alt");

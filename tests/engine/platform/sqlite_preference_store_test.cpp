@@ -261,6 +261,29 @@ TEST_F(SqlitePreferenceStoreTest, BackgroundCommitsReachTheFileWithoutAWait) {
   EXPECT_TRUE(log_.lines.empty());
 }
 
+// Hand-overs that come while the writer gathers wait for its next transaction; a commit that
+// waits and the store's close write them at once, none lost.
+TEST_F(SqlitePreferenceStoreTest, GatheredHandOversReachTheFileAtACommitAndAtTheClose) {
+  {
+    SqlitePreferenceStore writer(File());
+    writer.SetInt("frame", 1);
+    EXPECT_TRUE(writer.CommitInBackground());
+    for (int i = 2; i <= 5; ++i) {
+      writer.SetInt("frame", i);
+      EXPECT_TRUE(writer.CommitInBackground());
+    }
+    EXPECT_TRUE(writer.CommitIfChanged());
+    EXPECT_EQ(SqlitePreferenceStore(File()).GetInt("frame"), 5);
+    writer.SetInt("frame", 6);
+    writer.SetString("last", "handed over");
+    EXPECT_TRUE(writer.CommitInBackground());
+  }
+  SqlitePreferenceStore reader(File());
+  EXPECT_EQ(reader.GetInt("frame"), 6);
+  EXPECT_EQ(reader.GetString("last"), "handed over");
+  EXPECT_TRUE(log_.lines.empty());
+}
+
 // A background write that fails (another process holds the file's write lock) logs one error
 // line for the whole run of failures, loses nothing, and lands once the lock is gone; a
 // commit that waits gets the changes handed over before it.

@@ -7,6 +7,8 @@
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/ui_system.h"
 
+#include <functional>
+
 namespace vantor::testing {
 namespace {
 
@@ -145,6 +147,59 @@ TEST_F(EventSystemTest, UiOverAColliderKeepsThePointerFromIt) {
     EXPECT_EQ(got, c.expected) << "raycastTarget " << c.raycastTarget;
     MoveTo({1900, 1000});
     Take();
+  }
+}
+
+// The pointer stands still over a collider while a panel is moved over it and away again by
+// its fields alone: each frame the capture answers for where the panel is now.
+TEST_F(EventSystemTest, APanelMovedOverAStillPointerTakesItAndGivesItBack) {
+  engine::GameObject& box = h.Create("Box");
+  box.AddComponent<engine::BoxCollider2D>();
+  box.AddComponent<Recorder>(events);
+  engine::GameObject& canvas = MakeCanvas();
+  engine::GameObject& panel = Element("Panel", canvas, {0, 0}, {400, 400});
+  panel.AddComponent<Recorder>(events);
+  auto& rt = *panel.GetComponent<engine::RectTransform>();
+  MoveTo({960, 540});
+  h.Frames(2);
+  EXPECT_EQ(Take(), (Events{"Box:mouseEnter"}));
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+    Events expected;
+  };
+  // Colliders get their events before the UI does (both in step 3).
+  const Step steps[] = {
+      {"the panel moved over the pointer",
+       [&] {
+         rt.anchoredPosition = {760, 340};
+       },
+       {"Panel:enter", "Panel:down"}},
+      {"the panel moved away",
+       [&] {
+         rt.anchoredPosition = {0, 0};
+       },
+       {"Box:mouseEnter", "Panel:exit", "Box:mouseDown"}},
+      {"the panel grown over the pointer",
+       [&] {
+         rt.sizeDelta = {1200, 800};
+       },
+       {"Panel:enter", "Panel:down"}},
+      // An object switched off gets no exit.
+      {"the panel switched off", [&] { panel.SetActive(false); }, {"Box:mouseEnter", "Box:mouseDown"}},
+      {"and on again", [&] { panel.SetActive(true); }, {"Panel:enter", "Panel:down"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.apply();
+    h.Frames(1);
+    h.PointerDown({0, 0});  // the world origin: the screen's centre, where the pointer is
+    h.Frames(1);
+    h.PointerUp();
+    h.Frames(1);
+    Events got = Take();
+    std::erase_if(got, [](const std::string& e) { return e.ends_with(":up") || e.ends_with(":click"); });
+    EXPECT_EQ(got, step.expected);
   }
 }
 

@@ -194,6 +194,88 @@ TEST_F(LayoutTest, AGroupFollowsEveryChangeToItsChildren) {
   }
 }
 
+// A layout that reads what the last one read keeps its rectangles; every change a layout reads
+// must show in the next one, however it comes: the element's own fields or a parent's, activity,
+// a group or fitter switched on or off, the transform moved by code.
+TEST_F(LayoutTest, EveryChangeAfterAnUnchangedLayoutShowsInTheNextOne) {
+  engine::GameObject& canvas = MakeCanvas();
+  engine::GameObject& panel = Element("Panel", canvas, {100, 100}, {400, 600});
+  engine::GameObject& a = Element("A", panel, {10, 20}, {50, 50});
+  engine::GameObject& b = Element("B", panel, {200, 20}, {50, 40});
+  auto& panelRt = *panel.GetComponent<engine::RectTransform>();
+  auto& aRt = *a.GetComponent<engine::RectTransform>();
+  auto& group = panel.AddComponent<engine::VerticalLayoutGroup>();
+  group.SetEnabled(false);
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+    engine::Rect a, b;  // screen rectangles after the change
+  };
+  const Step steps[] = {
+      {"as built", [] {}, {{110, 120}, {50, 50}}, {{300, 120}, {50, 40}}},
+      {"nothing changed", [] {}, {{110, 120}, {50, 50}}, {{300, 120}, {50, 40}}},
+      {"the element's own position",
+       [&] {
+         aRt.anchoredPosition = {30, 20};
+       },
+       {{130, 120}, {50, 50}},
+       {{300, 120}, {50, 40}}},
+      {"the element's size",
+       [&] {
+         aRt.sizeDelta = {70, 50};
+       },
+       {{130, 120}, {70, 50}},
+       {{300, 120}, {50, 40}}},
+      {"its pivot and anchors",
+       [&] {
+         aRt.anchorMin = aRt.anchorMax = {1, 1};
+         aRt.pivot = {1, 1};
+         aRt.anchoredPosition = {0, 0};
+       },
+       {{430, 650}, {70, 50}},
+       {{300, 120}, {50, 40}}},
+      {"the parent moved",
+       [&] {
+         panelRt.anchoredPosition = {0, 0};
+       },
+       {{330, 550}, {70, 50}},
+       {{200, 20}, {50, 40}}},
+      {"the parent resized",
+       [&] {
+         panelRt.sizeDelta = {300, 600};
+       },
+       {{230, 550}, {70, 50}},
+       {{200, 20}, {50, 40}}},
+      {"a group switched on", [&] { group.SetEnabled(true); }, {{0, 550}, {300, 50}}, {{0, 510}, {300, 40}}},
+      {"and off again", [&] { group.SetEnabled(false); }, {{230, 550}, {70, 50}}, {{200, 20}, {50, 40}}},
+      {"an element switched off and moved",
+       [&] {
+         b.SetActive(false);
+         b.GetComponent<engine::RectTransform>()->anchoredPosition = {0, 0};
+       },
+       {{230, 550}, {70, 50}},
+       {{200, 20}, {50, 40}}},
+      {"and on again", [&] { b.SetActive(true); }, {{230, 550}, {70, 50}}, {{0, 0}, {50, 40}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.apply();
+    Layout();
+    const engine::Rect& wa = step.a;
+    const engine::Rect& wb = step.b;
+    EXPECT_TRUE(RectIs(RectOf(a), wa.min.x, wa.min.y, wa.size.x, wa.size.y));
+    if (b.activeInHierarchy()) {
+      EXPECT_TRUE(RectIs(RectOf(b), wb.min.x, wb.min.y, wb.size.x, wb.size.y));
+    }
+    // A layout that changes nothing still puts a transform moved by code back at its pivot.
+    a.transform().SetPosition({5, 5, 0});
+    Layout();
+    const engine::Vector3 at = a.transform().position();
+    EXPECT_NEAR(at.x, wa.min.x + wa.size.x * aRt.pivot.x, 0.01);
+    EXPECT_NEAR(at.y, wa.min.y + wa.size.y * aRt.pivot.y, 0.01);
+  }
+}
+
 TEST_F(LayoutTest, AFittedPanelGrowsWithItsText) {
   engine::GameObject& canvas = MakeCanvas();
   engine::GameObject& panel = Element("Panel", canvas, {100, 100}, {10, 10});
