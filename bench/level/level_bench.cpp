@@ -25,16 +25,32 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kFramesPerShot = 120;
+
+/// The preference and backend store of this run: one per process, so that two
+/// benchmark runs at once never empty each other's.
+std::string BenchDataDir() {
+  return (std::filesystem::temp_directory_path() / ("vantor_bench_level." + std::to_string(getpid()))).string();
+}
+
+/// Removes this run's store when the benchmark program ends.
+const struct DataDirRemover {
+  ~DataDirRemover() {
+    std::error_code ignored;
+    std::filesystem::remove_all(BenchDataDir(), ignored);
+  }
+} kDataDirRemover;
 
 std::unique_ptr<engine::Application> StartLevel() {
   engine::AppOptions options;
   options.headless = true;
   options.scene = "Level1";
   options.logLevel = "error";
-  options.dataDir = (std::filesystem::temp_directory_path() / "vantor_bench_level").string();
+  options.dataDir = BenchDataDir();
   auto app = std::make_unique<engine::Application>(options, game::Hooks());
   if (!app->Start()) return nullptr;
   return app;
@@ -122,7 +138,7 @@ std::unique_ptr<engine::Application> StartSolved(const std::string& level) {
   options.inputScript = file.string();
   options.content = kContent.string();
   options.logLevel = "error";
-  options.dataDir = (std::filesystem::temp_directory_path() / "vantor_bench_level").string();
+  options.dataDir = BenchDataDir();
   std::filesystem::remove_all(options.dataDir);
   ScoreScript::scoreValue = 0;
   auto app = std::make_unique<engine::Application>(options, game::Hooks());
@@ -180,7 +196,7 @@ void BM_LevelSceneLoad(benchmark::State& state, bool first) {
     options.scene = "Startup";
     options.content = kContent.string();
     options.logLevel = "error";
-    options.dataDir = (std::filesystem::temp_directory_path() / "vantor_bench_level").string();
+    options.dataDir = BenchDataDir();
     auto app = std::make_unique<engine::Application>(options, game::Hooks());
     if (!app->Start() || (!first && !app->runtime().LoadSceneNow(level))) {
       state.SkipWithError("the scene does not load");
