@@ -21,6 +21,7 @@ ParsedFiles::Result ParsedFiles::Read(const std::filesystem::path& path) {
   auto text = ReadFileText(path);
   if (!text) return {};
   const std::string key = path.string();
+  std::lock_guard lock(mutex_);
   auto it = entries_.find(key);
   if (it != entries_.end() && it->second.text == *text) return {Result::State::Parsed, it->second.doc};
   ++parses_;
@@ -33,6 +34,16 @@ ParsedFiles::Result ParsedFiles::Read(const std::filesystem::path& path) {
   entry.text = std::move(*text);
   entry.doc = doc;
   return {Result::State::Parsed, std::move(doc)};
+}
+
+void ParsedFiles::Clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
+size_t ParsedFiles::parses() const {
+  std::lock_guard lock(mutex_);
+  return parses_;
 }
 
 ParsedFiles& ParsedFiles::Shared() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -29,9 +30,9 @@ class ParsedFiles {
   /// when it does not parse as JSON.
   Result Read(const std::filesystem::path& path);
   /// Forgets every document.
-  void Clear() { entries_.clear(); }
+  void Clear();
   /// How many files were parsed (not served from memory) so far.
-  size_t parses() const { return parses_; }
+  size_t parses() const;
 
   /// The store every content loader of the process shares.
   static ParsedFiles& Shared();
@@ -41,6 +42,7 @@ class ParsedFiles {
     std::string text;
     std::shared_ptr<const nlohmann::json> doc;
   };
+  mutable std::mutex mutex_;  // applications on other threads share the store
   std::map<std::string, Entry, std::less<>> entries_;
   size_t parses_ = 0;
 };
