@@ -48,12 +48,10 @@ float InputAxes::ReadRaw(const InputAxis& a, const InputState& state, Idle idle)
   switch (a.type) {
     case InputAxis::Type::KeyOrMouseButton: {
       // With nothing held (most frames) no name needs looking up.
-      const bool positive = idle.noKey ? false
-                                       : ((!a.positiveButton.empty() && state.GetKey(a.positiveButton)) ||
-                                          (!a.altPositiveButton.empty() && state.GetKey(a.altPositiveButton)));
-      const bool negative = idle.noKey ? false
-                                       : ((!a.negativeButton.empty() && state.GetKey(a.negativeButton)) ||
-                                          (!a.altNegativeButton.empty() && state.GetKey(a.altNegativeButton)));
+      const bool positive = !idle.noKey && ((!a.positiveButton.empty() && state.GetKey(a.positiveButton)) ||
+                                            (!a.altPositiveButton.empty() && state.GetKey(a.altPositiveButton)));
+      const bool negative = !idle.noKey && ((!a.negativeButton.empty() && state.GetKey(a.negativeButton)) ||
+                                            (!a.altNegativeButton.empty() && state.GetKey(a.altNegativeButton)));
       v = (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
       break;
     }

@@ -20,8 +20,9 @@ namespace engine {
 /// memory; each commit writes the changes since the last one in a single transaction.
 /// Background commits are written by a writer thread of the store's own (started on the
 /// first one), so a frame never waits for the disk; changes handed over while it is still
-/// writing, or within a moment after (`kGatherTime`), go into its next transaction together. Every other call stays on
-/// the caller's thread. The browser build has no threads and writes background commits at once.
+/// writing, or within a moment after (`kGatherTime`), go into its next transaction together.
+/// Every other call stays on the caller's thread. The browser build has no threads and writes
+/// background commits at once.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   /// Opens `file`, creating it when missing. A file that is not a sound store of ours (not a

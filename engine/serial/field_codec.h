@@ -33,22 +33,13 @@ using Json = nlohmann::json;
 /// copied, so a look-up is a binary search over one flat list.
 class RemapTable {
  public:
-  void Add(const Object* original, Object* copy) {
-    entries_.emplace_back(original, copy);
-    sealed_ = false;
-  }
-  /// Sorts the entries for Find.
+  void Add(const Object* original, Object* copy) { entries_.emplace_back(original, copy); }
+  /// Sorts the entries for Find, once every one is added.
   void Seal() {
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
-    sealed_ = true;
   }
-  /// The copy of `original`; nullptr when it lies outside the copied hierarchy.
+  /// The copy of `original`; nullptr when it lies outside the copied hierarchy. Sealed first.
   Object* Find(const Object* original) const {
-    if (!sealed_) {
-      for (const Entry& e : entries_)
-        if (e.first == original) return e.second;
-      return nullptr;
-    }
     auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
                                [](const Entry& e, const Object* key) { return e.first < key; });
     return it != entries_.end() && it->first == original ? it->second : nullptr;
@@ -57,7 +48,6 @@ class RemapTable {
  private:
   using Entry = std::pair<const Object*, Object*>;
   std::vector<Entry> entries_;
-  bool sealed_ = true;
 };
 
 template <class T, class = void>

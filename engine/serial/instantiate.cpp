@@ -52,13 +52,6 @@ void CopyShape(const GameObject& from, GameObject& to, Scene& staging, RemapTabl
   }
 }
 
-/// The authored fields of `type` and its bases, the bases' first.
-void CopyAuthored(const TypeInfo& type, const Component& from, Component& to, const RemapTable& remap) {
-  if (type.base) CopyAuthored(*type.base, from, to, remap);
-  for (const FieldInfo& f : type.fields)
-    if (f.kind == FieldKind::Authored) f.copy(from, to, remap);
-}
-
 }  // namespace
 
 GameObject& CloneInto(const GameObject& original, Scene& scene, Transform* parent, const Vector3* position,
@@ -70,7 +63,11 @@ GameObject& CloneInto(const GameObject& original, Scene& scene, Transform* paren
   std::vector<CopiedComponent> copied;
   CopyShape(original, root, staging, remap, copied);
   remap.Seal();
-  for (const CopiedComponent& c : copied) CopyAuthored(*c.type, *c.from, *c.to, remap);
+  for (const CopiedComponent& c : copied) {
+    c.type->ForEachField([&](const FieldInfo& f) {
+      if (f.kind == FieldKind::Authored) f.copy(*c.from, *c.to, remap);
+    });
+  }
   if (position) root.transform().SetPosition(*position);
   if (rotation) root.transform().SetRotation(*rotation);
   scene.Adopt(root, parent == nullptr);

@@ -16,11 +16,6 @@ const MethodInfo* TypeInfo::FindMethod(const std::string& method) const {
   return nullptr;
 }
 
-void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
-  if (base) base->ForEachField(visit);
-  for (const FieldInfo& f : fields) visit(f);
-}
-
 TypeRegistry& TypeRegistry::Instance() {
   static TypeRegistry registry;
   return registry;

@@ -50,7 +50,11 @@ struct TypeInfo {
   const FieldInfo* FindField(const std::string& field) const;
   const MethodInfo* FindMethod(const std::string& method) const;
   /// Every field, the base's first.
-  void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
+  template <class Visit>
+  void ForEachField(Visit&& visit) const {
+    if (base) base->ForEachField(visit);
+    for (const FieldInfo& f : fields) visit(f);
+  }
 };
 
 template <class T>

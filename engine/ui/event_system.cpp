@@ -11,7 +11,6 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace engine {
 namespace {
@@ -54,19 +53,16 @@ Graphic* EventSystem::FirstHit(Runtime& runtime, Vector2 screen) const {
   const std::vector<Canvas*> canvases = Canvas::InDrawOrder(runtime.loadedScenes());
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     const std::vector<Canvas::Element>& elements = (*c)->elements();
-    // Every element of the canvas has the same nearest canvas up its hierarchy, and so the same
-    // scale (RectTransform::screenRect's, worked out once for all of them).
-    std::optional<float> scale;
+    // The canvas is the nearest one up every element's hierarchy (nested canvases are gathered
+    // apart), so its scale is each element's RectTransform::screenRect scale.
+    const float scale = (*c)->scaleFactor();
     for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
       if (!e->drawn()) continue;
       const std::vector<Graphic*>& graphics = e->graphics;
       for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
         if (!(*g)->raycastTarget || !(*g)->isActiveAndEnabled()) continue;
         const RectTransform* rt = (*g)->rectTransform();
-        if (!rt) continue;
-        if (!scale) scale = rt->scaleFactor();
-        const Rect& r = rt->canvasRect();
-        if (Rect{r.min * *scale, r.size * *scale}.Contains(screen)) return *g;
+        if (rt && rt->canvasRect().Scaled(scale).Contains(screen)) return *g;
       }
     }
   }

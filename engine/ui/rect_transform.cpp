@@ -12,10 +12,7 @@ float RectTransform::scaleFactor() const {
   return c ? c->scaleFactor() : 1.0f;
 }
 
-Rect RectTransform::screenRect() const {
-  const float s = scaleFactor();
-  return {rect_.min * s, rect_.size * s};
-}
+Rect RectTransform::screenRect() const { return rect_.Scaled(scaleFactor()); }
 
 Vector3 RectTransform::position() const {
   const Vector2 p = (rect_.min + rect_.size * pivot) * scaleFactor();
